@@ -1,0 +1,2 @@
+set(ORBIT_BOARD_SOURCES
+)

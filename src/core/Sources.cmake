@@ -1,0 +1,3 @@
+set(ORBIT_CORE_SOURCES
+    core/Logger.cpp
+)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { INFO = 0, WARNING = 1, ERROR = 2, MAX_LOG_LEVEL = 3 };
+
+/// The engine's debug log: every line goes to stderr (unless muted) and into an in-memory ring
+/// that tests read. Lines are prefixed with their level.
+class DebugLog {
+public:
+    static void Log(std::string_view line) { Write(LogLevel::INFO, line); }
+    static void LogWarning(std::string_view line) { Write(LogLevel::WARNING, line); }
+    static void LogError(std::string_view line) { Write(LogLevel::ERROR, line); }
+    static void Write(LogLevel level, std::string_view line);
+
+    /// The newest lines, oldest first, each with its level prefix ("[info] ...").
+    static std::vector<std::string> Lines();
+    /// True when some line of the ring contains the text.
+    static bool Contains(std::string_view text);
+    static void ClearRing();
+    static void SetRingCapacity(std::size_t capacity);
+    /// Stops or resumes echoing to stderr; the ring keeps filling.
+    static void SetEchoToStderr(bool echo);
+    /// An extra sink (a file, a developer console); empty to remove.
+    static void SetSink(std::function<void(LogLevel, std::string_view)> sink);
+
+    static std::string_view Prefix(LogLevel level);
+
+private:
+    static std::deque<std::string> sRing;
+    static std::size_t sRingCapacity;
+    static bool sEcho;
+    static std::function<void(LogLevel, std::string_view)> sSink;
+};
+
+} // namespace engine

@@ -1,0 +1,5 @@
+set(ORBIT_MODEL_TEST_SOURCES
+    model/RandomTest.cpp
+    model/LoggerTest.cpp
+)
+list(TRANSFORM ORBIT_MODEL_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
