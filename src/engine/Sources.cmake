@@ -1,11 +1,15 @@
+# orbit_engine_base: what the model may use (random generator, debug log, screen, routines).
 set(ORBIT_ENGINE_BASE_SOURCES
     engine/Random.cpp
     engine/DebugLog.cpp
     engine/Screen.cpp
 )
-# Each engine folder appends to ORBIT_ENGINE_SOURCES in its own list.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/routine/Sources.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/routine/Sources.cmake)
+endif()
+# The other engine folders append to ORBIT_ENGINE_SOURCES in their own lists.
 set(ORBIT_ENGINE_SOURCES)
-foreach(part scene ui routine tween fx audio prefs render headless sdl)
+foreach(part scene ui tween fx audio prefs render headless sdl app)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/Sources.cmake)
         include(${CMAKE_CURRENT_LIST_DIR}/${part}/Sources.cmake)
     endif()

@@ -1,0 +1,4 @@
+# Each engine area appends its tests here, one line per file.
+set(ORBIT_ENGINE_TEST_SOURCES
+)
+list(TRANSFORM ORBIT_ENGINE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
