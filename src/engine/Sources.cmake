@@ -4,12 +4,14 @@ set(ORBIT_ENGINE_BASE_SOURCES
     engine/DebugLog.cpp
     engine/Screen.cpp
 )
-if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/routine/Sources.cmake)
-    include(${CMAKE_CURRENT_LIST_DIR}/routine/Sources.cmake)
-endif()
+foreach(part routine time)
+    if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/Sources.cmake)
+        include(${CMAKE_CURRENT_LIST_DIR}/${part}/Sources.cmake)
+    endif()
+endforeach()
 # The other engine folders append to ORBIT_ENGINE_SOURCES in their own lists.
 set(ORBIT_ENGINE_SOURCES)
-foreach(part scene ui tween fx audio prefs render headless sdl app)
+foreach(part scene input ui tween timeline fx audio prefs render headless sdl app)
     if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/Sources.cmake)
         include(${CMAKE_CURRENT_LIST_DIR}/${part}/Sources.cmake)
     endif()
