@@ -1,4 +1,6 @@
 # Each engine area appends its tests here, one line per file.
 set(ORBIT_ENGINE_TEST_SOURCES
+    engine/RoutineTest.cpp
+    engine/TimeTest.cpp
 )
 list(TRANSFORM ORBIT_ENGINE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
