@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/Message.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/// Per direction (LEFT, RIGHT, UP, DOWN) the object ids a swap that way would clear; empty when
+/// that swap clears nothing.
+using PossibleDirections = std::array<std::vector<int32_t>, 4>;
+
+class BoardMessagePossibleMoves : public Message {
+public:
+    explicit BoardMessagePossibleMoves(PossibleDirections available_movements)
+        : Message(MessageTypes::POSSIBLE_MOVES),
+          mPossibleDirections(std::move(available_movements)) {}
+    const PossibleDirections mPossibleDirections;
+};
+
+class BoardMessageUpdateGridLocation : public Message {
+public:
+    BoardMessageUpdateGridLocation() : Message(MessageTypes::UPDATED_GRID_LOCATION) {}
+};
