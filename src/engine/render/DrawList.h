@@ -1,0 +1,161 @@
+#pragma once
+
+#include "engine/Screen.h"
+#include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class TextCache;
+
+/// A point handed to the draw list, in the caller's coordinates (see DrawList::SetTransform).
+struct DrawPoint {
+    float x = 0, y = 0;
+};
+
+/// A 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    DrawPoint Apply(DrawPoint p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    /// Applies `inner` first, then this.
+    Affine2 operator*(const Affine2& inner) const;
+    /// Uniform scale factor of the map (square root of its area ratio).
+    float Scale() const;
+    static Affine2 Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
+    static Affine2 ScaleBy(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+};
+
+/// One vertex as the backends consume it: output pixels with the origin at the top left, colour
+/// as bytes, texture coordinates. The layout matches what SDL_RenderGeometry reads.
+struct DrawVertex {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+
+enum class BlendMode { ALPHA = 0, ADD = 1, MAX_BLEND_MODE = 2 };
+
+/// A clip rectangle in output pixels, top-left origin.
+struct ClipRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const ClipRect&) const = default;
+};
+
+/// Consecutive triangles that share a texture, blend mode and clip: one backend draw call.
+struct DrawBatch {
+    std::shared_ptr<Texture> texture; ///< nullptr draws untextured (plain colour)
+    BlendMode blend = BlendMode::ALPHA;
+    bool clipped = false;
+    ClipRect clip;
+    int firstIndex = 0;
+    int indexCount = 0;
+};
+
+enum class TextAlignH { LEFT = 0, CENTER = 1, RIGHT = 2 };
+enum class TextAlignV { TOP = 0, MIDDLE = 1, BOTTOM = 2 };
+
+/// A text to draw inside a box. The box is given by its size and its four corners in the caller's
+/// coordinates (lower-left, upper-left, upper-right, lower-right: the order rect transforms report
+/// world corners), so a rotated or scaled label draws rotated or scaled without being rasterised
+/// again. The font size is in the same units as the box size.
+struct TextRun {
+    std::string text;
+    float fontSize = 36.0f;
+    Color color = Color::White();
+    TextAlignH alignH = TextAlignH::CENTER;
+    TextAlignV alignV = TextAlignV::MIDDLE;
+    /// Break lines at the box width (on spaces); otherwise lines break only at '\n'.
+    bool wrap = true;
+    float boxWidth = 0, boxHeight = 0;
+    std::array<DrawPoint, 4> corners{};
+};
+
+/// What one frame draws, in order. Views, sprites and particles push into it through Draw();
+/// the renderer turns its batches into draw calls. Positions go through the current transform
+/// (caller coordinates to screen pixels, origin lower left, y up) and are stored in output pixels
+/// with the origin at the top left.
+class DrawList {
+public:
+    /// Starts an empty frame for an output of the given size in pixels.
+    void Begin(int outputWidth, int outputHeight);
+    int OutputWidth() const { return mWidth; }
+    int OutputHeight() const { return mHeight; }
+
+    /// Maps caller coordinates to screen pixels (origin lower left). Identity by default, which is
+    /// what a screen-space canvas wants; a world-space camera sets its world-to-screen map.
+    void SetTransform(const Affine2& transform) { mTransform = transform; }
+    const Affine2& Transform() const { return mTransform; }
+
+    /// Rasterises and caches text runs; without one, text is counted and skipped.
+    void SetTextCache(TextCache* cache) { mTextCache = cache; }
+    TextCache* GetTextCache() const { return mTextCache; }
+
+    /// A textured quad by its four corners (lower-left, upper-left, upper-right, lower-right),
+    /// rotation already applied. `texture` nullptr draws plain `tint`.
+    void PushQuad(const std::shared_ptr<Texture>& texture, const std::array<DrawPoint, 4>& corners,
+                  const UvRect& uv, Color tint, BlendMode blend = BlendMode::ALPHA);
+    /// A sprite's region on a quad.
+    void PushSprite(const Sprite& sprite, const std::array<DrawPoint, 4>& corners, Color tint,
+                    BlendMode blend = BlendMode::ALPHA);
+    /// An axis-aligned rectangle of plain colour (x, y lower-left corner, caller coordinates).
+    void PushRect(Rect rect, Color color);
+    /// Arbitrary triangles (radial fills, fans): positions in caller coordinates, colours are
+    /// multiplied by `tint`; indices point into `vertices`.
+    void PushTriangles(const std::shared_ptr<Texture>& texture,
+                       std::span<const DrawVertex> vertices, std::span<const int> indices,
+                       Color tint = Color::White(), BlendMode blend = BlendMode::ALPHA);
+
+    /// Text through the text cache; laid out inside the run's box.
+    void PushText(const TextRun& run);
+
+    /// Greys the whole screen except inside the holes. Holes are fractions of the screen:
+    /// (x, y) of the lower-left corner and the size, as the tutorial backdrop gives them.
+    /// `fullScreen` greys everything and ignores the holes.
+    void PushGreyOverlay(Color grey, std::span<const Rect> holes, bool fullScreen = false);
+    /// The grey part of a width x height area with the holes cut out, as few rectangles.
+    static std::vector<Rect> GreyRects(float width, float height, std::span<const Rect> holes);
+
+    /// Restricts what follows to a rectangle (caller coordinates, intersected with any clip
+    /// already pushed) until the matching PopClip.
+    void PushClip(Rect rect);
+    void PopClip();
+
+    const std::vector<DrawVertex>& Vertices() const { return mVertices; }
+    const std::vector<int>& Indices() const { return mIndices; }
+    const std::vector<DrawBatch>& Batches() const { return mBatches; }
+    int QuadCount() const { return mQuadCount; }
+    int TextRunCount() const { return mTextRuns; }
+
+private:
+    DrawBatch& BatchFor(const std::shared_ptr<Texture>& texture, BlendMode blend);
+    DrawVertex ToOutput(DrawPoint p, float u, float v, Color color) const;
+
+    int mWidth = 0;
+    int mHeight = 0;
+    Affine2 mTransform;
+    TextCache* mTextCache = nullptr;
+    std::vector<DrawVertex> mVertices;
+    std::vector<int> mIndices;
+    std::vector<DrawBatch> mBatches;
+    std::vector<ClipRect> mClips;
+    int mQuadCount = 0;
+    int mTextRuns = 0;
+};
+
+/// Anything a frame draws: views, world sprites, particle effects.
+class Drawable {
+public:
+    virtual ~Drawable() = default;
+    virtual void Draw(DrawList& list) = 0;
+};
+
+} // namespace engine
