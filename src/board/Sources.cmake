@@ -1,2 +1,4 @@
 set(ORBIT_BOARD_SOURCES
+    board/BoardData.cpp
+    board/BoardDataUtils.cpp
 )

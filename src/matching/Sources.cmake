@@ -1,2 +1,4 @@
 set(ORBIT_MATCHING_SOURCES
+    matching/MatchingMesh.cpp
+    matching/MatchingPatternRecognition.cpp
 )

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+/// One cell of a board snapshot, or one requested change of a cell.
+class BoardData {
+public:
+    BoardData() = default;
+    /// A snapshot cell: type, vertex and object ids; no cell address.
+    BoardData(uint32_t t, uint32_t vid, uint32_t oid) : type(t), vertexId(vid), objectId(oid) {}
+    /// A requested change: type and a copy of the cell address [column, row]; ids stay 0.
+    BoardData(uint32_t t, std::vector<int32_t> i) : type(t), indices(std::move(i)) {}
+
+    bool operator==(const BoardData&) const = default;
+
+    uint32_t type = 0;
+    uint32_t vertexId = 0;
+    /// All bits set (-1) when the cell is empty.
+    uint32_t objectId = 0;
+    /// Empty unless built from a cell address; then [column, row].
+    std::vector<int32_t> indices;
+};
+
+/// A [row][column] array of board records. An entry can be empty: a board text that misses a row
+/// leaves its entries empty, and a consumer must check before reading them. Snapshots taken from
+/// the mesh are always complete.
+class BoardDataArray {
+public:
+    BoardDataArray() = default;
+    /// rows x columns empty entries; negative sizes give an empty array.
+    BoardDataArray(int32_t rows, int32_t columns);
+
+    int32_t Rows() const { return mRows; }
+    int32_t Columns() const { return mColumns; }
+    /// True when the array has no entries at all (0 rows or 0 columns).
+    bool IsEmpty() const { return mCells.empty(); }
+    bool InRange(int32_t row, int32_t column) const {
+        return row >= 0 && row < mRows && column >= 0 && column < mColumns;
+    }
+    /// True when (row, column) is inside the array and holds a record.
+    bool Has(int32_t row, int32_t column) const;
+    /// True when every entry holds a record (and the array is not empty).
+    bool IsComplete() const;
+
+    /// The record at (row, column); nullptr when outside the array or empty.
+    const BoardData* Get(int32_t row, int32_t column) const;
+    BoardData* Get(int32_t row, int32_t column);
+    /// The record at (row, column); the entry must be present (see Has).
+    const BoardData& At(int32_t row, int32_t column) const { return *Get(row, column); }
+    BoardData& At(int32_t row, int32_t column) { return *Get(row, column); }
+    /// Stores a record; false (and nothing stored) when (row, column) is outside the array.
+    bool Set(int32_t row, int32_t column, BoardData record);
+    /// Empties one entry.
+    void Reset(int32_t row, int32_t column);
+
+    bool operator==(const BoardDataArray&) const = default;
+
+private:
+    int32_t mRows = 0;
+    int32_t mColumns = 0;
+    std::vector<std::optional<BoardData>> mCells;
+};

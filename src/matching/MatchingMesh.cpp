@@ -1,0 +1,546 @@
+#include "matching/MatchingMesh.h"
+
+#include <algorithm>
+
+#include "engine/Random.h"
+
+MatchingMesh::MatchingMesh() : mPattern(*this) {}
+
+// ---- Set-up ----
+
+void MatchingMesh::SetSize(int32_t _rows, int32_t _columns) {
+    if (_rows < 0 || _columns < 0 || static_cast<int64_t>(_rows) * _columns > MAX_VERTICES) {
+        Logger::Log("SetSize refused: " + std::to_string(_rows) + " x " + std::to_string(_columns),
+                    "MatchingMesh");
+        return;
+    }
+    rowCount = _rows;
+    columnCount = _columns;
+    vertexCount = _rows * _columns;
+}
+
+void MatchingMesh::InitializeVertices() {
+    matchingVertices.assign(static_cast<size_t>(vertexCount), MatchingVertex{});
+    for (int32_t id = 0; id < vertexCount; ++id) {
+        MatchingVertex& vertex = matchingVertices[id];
+        vertex.id = id;
+        vertex.adjacentID = CLEAR_ADJACENT_ID;
+        vertex.matchCount = CLEAR_MATCH_COUNT;
+        vertex.objectID = NONE;
+        int32_t row = toRow(id);
+        int32_t column = toColumn(id);
+        vertex.adjacentID[LEFT] = toVertexID(row, column - 1);
+        vertex.adjacentID[RIGHT] = toVertexID(row, column + 1);
+        vertex.adjacentID[UP] = toVertexID(row + 1, column);
+        vertex.adjacentID[DOWN] = toVertexID(row - 1, column);
+        if (LogOn()) {
+            mLog.Log("id=" + std::to_string(id) +
+                     " leftID=" + std::to_string(vertex.adjacentID[LEFT]));
+        }
+    }
+    vertexCountOccupied = 0;
+    vertexCountUnoccupied = vertexCount;
+}
+
+void MatchingMesh::SetObjectCount(int32_t numberOfObjects) {
+    objectCount = std::max(numberOfObjects, 0);
+}
+
+void MatchingMesh::InitializeObjects() {
+    matchingObjects.assign(static_cast<size_t>(objectCount), MatchingObject{});
+    for (int32_t id = 0; id < objectCount; ++id) {
+        matchingObjects[id] = MatchingObject{id, NONE, NONE};
+    }
+    objectCountPlaced = 0;
+    objectCountUnplaced = objectCount;
+}
+
+void MatchingMesh::SetObjectType(int32_t objectID, int32_t type) {
+    if (validObjectID(objectID)) {
+        matchingObjects[objectID].type = type;
+    }
+}
+
+// ---- Queries ----
+
+int32_t MatchingMesh::toVertexID(int32_t row, int32_t column) const {
+    if (!validRow(row) || !validColumn(column)) {
+        return NONE;
+    }
+    return column + row * columnCount;
+}
+
+int32_t MatchingMesh::toRow(int32_t vertexID) const {
+    return validVertexID(vertexID) ? vertexID / columnCount : NONE;
+}
+
+int32_t MatchingMesh::toColumn(int32_t vertexID) const {
+    return validVertexID(vertexID) ? vertexID % columnCount : NONE;
+}
+
+bool MatchingMesh::isPlaced(int32_t objectID) const {
+    return validObjectID(objectID) && validVertexID(matchingObjects[objectID].vertexID);
+}
+
+bool MatchingMesh::isUnplaced(int32_t objectID) const {
+    return validObjectID(objectID) && !validVertexID(matchingObjects[objectID].vertexID);
+}
+
+bool MatchingMesh::isOccupied(int32_t vertexID) const {
+    return validVertexID(vertexID) && validObjectID(matchingVertices[vertexID].objectID);
+}
+
+bool MatchingMesh::isVacant(int32_t vertexID) const {
+    return validVertexID(vertexID) && !validObjectID(matchingVertices[vertexID].objectID);
+}
+
+int32_t MatchingMesh::getVertexInDirection(int32_t vertexID, int32_t direction) const {
+    if (!validVertexID(vertexID) || direction < 0 || direction >= DIRECTIONS) {
+        return NONE;
+    }
+    return matchingVertices[vertexID].adjacentID[direction];
+}
+
+int32_t MatchingMesh::getObjectInDirection(int32_t vertexID, int32_t direction) const {
+    int32_t neighbour = getVertexInDirection(vertexID, direction);
+    return validVertexID(neighbour) ? matchingVertices[neighbour].objectID : NONE;
+}
+
+int32_t MatchingMesh::getObjectType(int32_t objectID) const {
+    return validObjectID(objectID) ? matchingObjects[objectID].type : NONE;
+}
+
+bool MatchingMesh::Match(int32_t objectA, int32_t objectB) const {
+    return validObjectID(objectA) && validObjectID(objectB) &&
+           matchingObjects[objectA].type == matchingObjects[objectB].type;
+}
+
+int32_t MatchingMesh::GetDirectionFromVertexAToB(int32_t vertexA, int32_t vertexB) const {
+    if (!validVertexID(vertexA) || !validVertexID(vertexB)) {
+        return NONE;
+    }
+    for (int32_t d = 0; d < DIRECTIONS; ++d) {
+        if (matchingVertices[vertexA].adjacentID[d] == vertexB) {
+            return d;
+        }
+    }
+    return NONE;
+}
+
+bool MatchingMesh::CheckVerticesAreAdjacent(int32_t vertexA, int32_t vertexB) const {
+    return GetDirectionFromVertexAToB(vertexA, vertexB) != NONE;
+}
+
+std::vector<int32_t> MatchingMesh::AllUnusedObjectIDs() const {
+    std::vector<int32_t> ids;
+    AllUnusedObjectIDs(ids);
+    return ids;
+}
+
+void MatchingMesh::AllUnusedObjectIDs(std::vector<int32_t>& out) const {
+    out.clear();
+    for (const MatchingObject& object : matchingObjects) {
+        if (!validVertexID(object.vertexID)) {
+            out.push_back(object.id);
+        }
+    }
+}
+
+int32_t MatchingMesh::GetPreBlobCount() {
+    if (preBlobCount == NONE) {
+        preBlobCount = mPattern.GetPreBlobCount();
+    }
+    return preBlobCount;
+}
+
+// ---- Match counts ----
+
+MatchingMesh::MatchCount MatchingMesh::PreviewMatchCountForObjectPlacement(int32_t vertexID,
+                                                                           int32_t objectID) const {
+    MatchCount preview = CLEAR_MATCH_COUNT;
+    if (!validVertexID(vertexID) || !validObjectID(objectID)) {
+        return preview;
+    }
+    const MatchingVertex& vertex = matchingVertices[vertexID];
+    for (int32_t d = 0; d < DIRECTIONS; ++d) {
+        int32_t neighbour = vertex.adjacentID[d];
+        if (neighbour == NONE) {
+            continue;
+        }
+        const MatchingVertex& next = matchingVertices[neighbour];
+        if (Match(next.objectID, objectID)) {
+            preview[d] = next.matchCount[d] + 1;
+        }
+    }
+    return preview;
+}
+
+bool MatchingMesh::IsBlob(const MatchCount& matchCount, int32_t orientation) {
+    if (orientation < 0 || orientation >= ORIENTATIONS) {
+        return false;
+    }
+    int32_t p = ORIENTATION_PRIMARY_DIRECTION[orientation];
+    return matchCount[p] + matchCount[OPPOSITE[p]] + 1 >= MIN_BLOB_LENGTH;
+}
+
+int32_t MatchingMesh::GetBlobCount(const MatchCount& matchCount) const {
+    return (IsBlob(matchCount, HORIZONTAL) ? 1 : 0) + (IsBlob(matchCount, VERTICAL) ? 1 : 0);
+}
+
+void MatchingMesh::ClearMatchCount(int32_t vertexID) {
+    if (validVertexID(vertexID)) {
+        matchingVertices[vertexID].matchCount = CLEAR_MATCH_COUNT;
+    }
+}
+
+void MatchingMesh::ClearAdjacentID(int32_t vertexID) {
+    if (validVertexID(vertexID)) {
+        matchingVertices[vertexID].adjacentID = CLEAR_ADJACENT_ID;
+    }
+}
+
+void MatchingMesh::ClearMatchCountInDirection(int32_t vertexID, int32_t direction) {
+    if (validVertexID(vertexID) && direction >= 0 && direction < DIRECTIONS) {
+        matchingVertices[vertexID].matchCount[direction] = 0;
+    }
+}
+
+// ---- Placement and removal ----
+
+void MatchingMesh::PlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
+    // Linking onto an occupied vertex or re-placing a placed object would leave a stale link.
+    if (!validObjectID(objectID) || !validVertexID(vertexID) || isOccupied(vertexID) ||
+        isPlaced(objectID)) {
+        Logger::Log("PlaceObjectAtVertex refused: objectID=" + std::to_string(objectID) +
+                        " vertexID=" + std::to_string(vertexID),
+                    "MatchingMesh");
+        return;
+    }
+    matchingVertices[vertexID].objectID = objectID;
+    matchingObjects[objectID].vertexID = vertexID;
+    ++vertexCountOccupied;
+    --vertexCountUnoccupied;
+    ++objectCountPlaced;
+    --objectCountUnplaced;
+    mPattern.InsertBit(vertexID, matchingObjects[objectID].type);
+}
+
+int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
+    preBlobCount = NONE;
+    PlaceObjectAtVertex(objectID, vertexID);
+    if (!validVertexID(vertexID) || matchingVertices[vertexID].objectID != objectID ||
+        !validObjectID(objectID)) {
+        return 0;
+    }
+    MatchingVertex& vertex = matchingVertices[vertexID];
+    vertex.matchCount = PreviewMatchCountForObjectPlacement(vertexID, objectID);
+    AddVertexToAdjacentMatchCounts(vertexID);
+    return GetBlobCount(vertex.matchCount);
+}
+
+int32_t MatchingMesh::RemoveObjectAtVertex(int32_t vertexID) {
+    preBlobCount = NONE;
+    if (!isOccupied(vertexID)) {
+        return NONE;
+    }
+    int32_t objectID = matchingVertices[vertexID].objectID;
+    SubtractVertexFromAdjacentMatchCounts(vertexID);
+    UnplaceObjectAtVertex(vertexID);
+    return objectID;
+}
+
+void MatchingMesh::UnplaceObjectAtVertex(int32_t vertexID) {
+    if (!isOccupied(vertexID)) {
+        return;
+    }
+    MatchingVertex& vertex = matchingVertices[vertexID];
+    MatchingObject& object = matchingObjects[vertex.objectID];
+    vertex.objectID = NONE;
+    object.vertexID = NONE;
+    vertex.matchCount = CLEAR_MATCH_COUNT;
+    --vertexCountOccupied;
+    ++vertexCountUnoccupied;
+    --objectCountPlaced;
+    ++objectCountUnplaced;
+    mPattern.RemoveBit(vertexID, object.type);
+}
+
+int32_t MatchingMesh::RemoveObjectFromVertex(int32_t objectID) {
+    if (!validObjectID(objectID)) {
+        return NONE;
+    }
+    int32_t vertexID = matchingObjects[objectID].vertexID;
+    if (validVertexID(vertexID)) {
+        RemoveObjectAtVertex(vertexID);
+    }
+    return vertexID;
+}
+
+void MatchingMesh::AnnihilateAllObjects() {
+    preBlobCount = NONE;
+    for (int32_t id = 0; id < vertexCount; ++id) {
+        UnplaceObjectAtVertex(id);
+    }
+}
+
+void MatchingMesh::AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign) {
+    if (!isOccupied(vertexID)) {
+        return;
+    }
+    const MatchingVertex& vertex = matchingVertices[vertexID];
+    for (int32_t d = 0; d < DIRECTIONS; ++d) {
+        int32_t back = OPPOSITE[d];
+        int32_t amount = sign * (vertex.matchCount[back] + 1);
+        int32_t current = vertex.adjacentID[d];
+        for (int32_t step = 0; step < vertex.matchCount[d] && current != NONE; ++step) {
+            matchingVertices[current].matchCount[back] += amount;
+            current = matchingVertices[current].adjacentID[d];
+        }
+    }
+}
+
+void MatchingMesh::AddVertexToAdjacentMatchCounts(int32_t vertexID) {
+    AdjustAdjacentMatchCounts(vertexID, 1);
+}
+
+void MatchingMesh::SubtractVertexFromAdjacentMatchCounts(int32_t vertexID) {
+    AdjustAdjacentMatchCounts(vertexID, -1);
+}
+
+// ---- Moves ----
+
+void MatchingMesh::LogInvalidMove(const Move& move) const {
+    if (!LogOn()) {
+        return;
+    }
+    bool valid = validObjectID(move.objectID);
+    // An id outside the pool has no current vertex to show.
+    std::string current = valid ? std::to_string(matchingObjects[move.objectID].vertexID) : "n/a";
+    mLog.Log("Invalid Move: ObjectID=" + std::to_string(move.objectID) + " validObjectID=" +
+             (valid ? "True" : "False") + "  matchingObjects[move.objectID].vertexID=" + current +
+             "  move.startVertexID=" + std::to_string(move.startVertexID));
+}
+
+std::vector<MatchingMesh::Move> MatchingMesh::ApplyMoves(const std::vector<Move>& moves) {
+    std::vector<Move> rejected;
+    // Accepted moves are marked in a fixed bit set, so applying needs no scratch list.
+    uint64_t acceptedSmall = 0;
+    std::vector<bool> acceptedLarge;
+    const bool small = moves.size() <= 64;
+    if (!small) {
+        acceptedLarge.assign(moves.size(), false);
+    }
+    for (size_t n = 0; n < moves.size(); ++n) {
+        const Move& move = moves[n];
+        bool accepted = validObjectID(move.objectID) &&
+                        matchingObjects[move.objectID].vertexID == move.startVertexID;
+        if (!accepted) {
+            LogInvalidMove(move);
+            rejected.push_back(move);
+            continue;
+        }
+        if (validVertexID(move.startVertexID)) {
+            RemoveObjectAtVertex(move.startVertexID);
+        }
+        if (small) {
+            acceptedSmall |= uint64_t{1} << n;
+        } else {
+            acceptedLarge[n] = true;
+        }
+    }
+    for (size_t n = 0; n < moves.size(); ++n) {
+        if (small ? ((acceptedSmall >> n) & 1u) == 0 : !acceptedLarge[n]) {
+            continue;
+        }
+        const Move& move = moves[n];
+        if (!validVertexID(move.endVertexID)) {
+            continue;
+        }
+        // Two pieces aimed at one cell, or one piece moved twice: the later move is refused and
+        // the piece goes back where it came from if that cell is still free.
+        if (isOccupied(move.endVertexID) || isPlaced(move.objectID)) {
+            LogInvalidMove(move);
+            rejected.push_back(move);
+            if (isUnplaced(move.objectID) && isVacant(move.startVertexID)) {
+                InsertObjectAtVertex(move.objectID, move.startVertexID);
+            }
+            continue;
+        }
+        InsertObjectAtVertex(move.objectID, move.endVertexID);
+    }
+    return rejected;
+}
+
+std::vector<MatchingMesh::Move> MatchingMesh::RemoveBlobs(int32_t vertexID) {
+    std::vector<Move> moves;
+    RemoveBlobs(vertexID, moves);
+    return moves;
+}
+
+void MatchingMesh::RemoveBlobs(int32_t vertexID, std::vector<Move>& out) {
+    if (!isOccupied(vertexID)) {
+        return;
+    }
+    bool anyBlob = false;
+    for (int32_t o = 0; o < ORIENTATIONS; ++o) {
+        if (LogOn()) {
+            mLog.Log("vertexID: " + std::to_string(vertexID));
+        }
+        if (IsBlob(matchingVertices[vertexID].matchCount, o)) {
+            anyBlob = true;
+            RemoveMatchesInDirection(vertexID, ORIENTATION_PRIMARY_DIRECTION[o], out);
+            RemoveMatchesInDirection(vertexID, ORIENTATION_SECONDARY_DIRECTION[o], out);
+        }
+    }
+    if (anyBlob) {
+        int32_t objectID = RemoveObjectAtVertex(vertexID);
+        out.push_back(Move{objectID, vertexID, NONE});
+    }
+}
+
+std::vector<MatchingMesh::Move> MatchingMesh::RemoveMatchesInDirection(int32_t vertexID,
+                                                                       int32_t direction) {
+    std::vector<Move> moves;
+    RemoveMatchesInDirection(vertexID, direction, moves);
+    return moves;
+}
+
+void MatchingMesh::RemoveMatchesInDirection(int32_t vertexID, int32_t direction,
+                                            std::vector<Move>& out) {
+    if (!validVertexID(vertexID) || direction < 0 || direction >= DIRECTIONS) {
+        return;
+    }
+    // The count is read first: each removal lowers the counts along the run.
+    int32_t count = matchingVertices[vertexID].matchCount[direction];
+    int32_t current = matchingVertices[vertexID].adjacentID[direction];
+    for (int32_t step = 0; step < count && current != NONE; ++step) {
+        int32_t next = matchingVertices[current].adjacentID[direction];
+        int32_t objectID = RemoveObjectAtVertex(current);
+        out.push_back(Move{objectID, current, NONE});
+        current = next;
+    }
+}
+
+std::vector<MatchingMesh::Move> MatchingMesh::GetSoftSwap(int32_t objectID1,
+                                                          int32_t objectID2) const {
+    if (!isPlaced(objectID1) || !isPlaced(objectID2)) {
+        return {};
+    }
+    int32_t vertex1 = matchingObjects[objectID1].vertexID;
+    int32_t vertex2 = matchingObjects[objectID2].vertexID;
+    return {Move{objectID1, vertex1, vertex2}, Move{objectID2, vertex2, vertex1}};
+}
+
+// ---- Snapshot and text ----
+
+void MatchingMesh::GetBoard(int32_t& width, int32_t& height, BoardDataArray& type_layout) const {
+    width = columnCount;
+    height = rowCount;
+    type_layout = BoardDataArray(rowCount, columnCount);
+    for (int32_t row = 0; row < rowCount; ++row) {
+        for (int32_t column = 0; column < columnCount; ++column) {
+            int32_t vertexID = toVertexID(row, column);
+            int32_t objectID = matchingVertices[vertexID].objectID;
+            int32_t type = validObjectID(objectID) ? matchingObjects[objectID].type : 0;
+            type_layout.Set(row, column,
+                            BoardData(static_cast<uint32_t>(type), static_cast<uint32_t>(vertexID),
+                                      static_cast<uint32_t>(objectID)));
+        }
+    }
+}
+
+std::string MatchingMesh::MatchCountToString(const MatchCount& matchCount) {
+    std::string text;
+    for (int32_t d = 0; d < DIRECTIONS; ++d) {
+        if (d > 0) {
+            text += '\t';
+        }
+        text.append(DIRECTION_NAME[d]).append(": ").append(std::to_string(matchCount[d]));
+    }
+    return text;
+}
+
+std::string MatchingMesh::MoveToString(const Move& move) {
+    return "objectID: " + std::to_string(move.objectID) +
+           "\tstartVertexID: " + std::to_string(move.startVertexID) +
+           "\tendVertexID: " + std::to_string(move.endVertexID);
+}
+
+std::unique_ptr<MatchingMesh> MatchingMesh::copy() const {
+    auto mesh = std::make_unique<MatchingMesh>();
+    mesh->SetSize(rowCount, columnCount);
+    mesh->InitializeVertices();
+    mesh->SetObjectCount(objectCount);
+    mesh->InitializeObjects();
+    for (const MatchingObject& object : matchingObjects) {
+        mesh->SetObjectType(object.id, object.type);
+    }
+    for (const MatchingVertex& vertex : matchingVertices) {
+        if (validObjectID(vertex.objectID)) {
+            mesh->InsertObjectAtVertex(vertex.objectID, vertex.id);
+        }
+    }
+    return mesh;
+}
+
+// ---- Random choice ----
+
+int32_t MatchingMesh::RandomObjectID() const {
+    return engine::Random::Range(0, objectCount);
+}
+
+int32_t MatchingMesh::RandomUnplacedObjectID() const {
+    if (objectCountUnplaced <= 0) {
+        Logger::Log("ERROR! No unplaced objects available.", "MatchingMesh");
+        return NONE;
+    }
+    while (true) {
+        int32_t objectID = RandomObjectID();
+        if (isUnplaced(objectID)) {
+            return objectID;
+        }
+    }
+}
+
+int32_t MatchingMesh::RandomPlacedObjectID() const {
+    if (objectCountPlaced <= 0) {
+        Logger::Log("ERROR! No placed objects available.", "MatchingMesh");
+        return NONE;
+    }
+    while (true) {
+        int32_t objectID = RandomObjectID();
+        if (isPlaced(objectID)) {
+            return objectID;
+        }
+    }
+}
+
+int32_t MatchingMesh::RandomUnplacedObjectIDFromList(std::vector<int32_t>& object_list) const {
+    if (object_list.empty()) {
+        Logger::Log("ERROR! No unplaced objects available in the list.", "MatchingMesh");
+        return NONE;
+    }
+    // Without an unplaced id in the list the draw below would never end.
+    bool any = std::any_of(object_list.begin(), object_list.end(),
+                           [this](int32_t id) { return isUnplaced(id); });
+    if (!any) {
+        Logger::Log("ERROR! No unplaced objects available in the list.", "MatchingMesh");
+        return NONE;
+    }
+    while (true) {
+        int32_t objectID = RandomObjectID();
+        auto found = std::find(object_list.begin(), object_list.end(), objectID);
+        if (found != object_list.end() && isUnplaced(objectID)) {
+            object_list.erase(found);
+            return objectID;
+        }
+    }
+}
+
+bool MatchingMesh::AnySwapPossible(uint64_t swappable) const {
+    return mPattern.AnySwapPossible(swappable);
+}
+
+uint64_t MatchingMesh::OccupiedBits() const {
+    return mPattern.OccupiedBits();
+}
