@@ -5,4 +5,8 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/GameManagerTest.cpp
     model/ControlManagersTest.cpp
 )
+# The orbit-board script interpreter, when the tools are built.
+if(TARGET orbit_board_script)
+    list(APPEND ORBIT_MODEL_TEST_SOURCES model/BoardScriptTest.cpp)
+endif()
 list(TRANSFORM ORBIT_MODEL_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
