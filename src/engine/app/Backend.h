@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+class InputState;
+
+/// What a platform gives the frame driver: a clock, input events, a renderer and a window.
+/// The headless backend fakes all of them; the SDL backend has the real ones.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* Name() const = 0;
+    virtual bool IsHeadless() const = 0;
+
+    /// The clock the frame time is read from.
+    virtual Clock& GetClock() = 0;
+    /// Called first thing in a frame, before the clocks are sampled (a headless clock steps here).
+    virtual void BeginFrame() {}
+    /// Starts the input state's frame and feeds it this frame's events. Returns false when the
+    /// player asked to quit (closed the window).
+    virtual bool PollInput(InputState& input) = 0;
+    virtual Renderer& GetRenderer() = 0;
+    /// Blocks until the next frame is due when presenting does not wait for the display itself,
+    /// so an idle game does not spin. Returns at once in headless runs.
+    virtual void WaitForNextFrame() {}
+};
+
+} // namespace engine
