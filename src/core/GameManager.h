@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardSize.h"
 #include "core/CoreEnums.h"
 #include "core/Manager.h"
 #include "core/Message.h"
@@ -24,8 +25,9 @@ public:
     using ManagerFactory = std::function<std::unique_ptr<Manager>()>;
     using RouterTable = std::array<std::vector<Manager*>, NUM_MESSAGE_TYPES>;
 
-    static constexpr int32_t columns = 7;
-    static constexpr int32_t rows = 7;
+    /// The board's width and height in cells, the board model's own size.
+    static constexpr int32_t columns = BOARD_COLUMNS;
+    static constexpr int32_t rows = BOARD_ROWS;
 
     /// The first game manager that ran SetUp; null until then and after it is destroyed.
     static GameManager* Instance;
