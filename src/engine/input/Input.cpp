@@ -1,0 +1,7 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+InputState Input::sState;
+
+} // namespace engine

@@ -1,0 +1,4 @@
+list(APPEND ORBIT_ENGINE_SOURCES
+    engine/input/InputState.cpp
+    engine/input/Input.cpp
+)
