@@ -1,0 +1,279 @@
+#include "board/BoardMechanic.h"
+
+#include <string>
+
+namespace {
+constexpr int32_t NONE = MatchingMesh::NONE;
+} // namespace
+
+void BoardMechanic::Initialize(MatchingMesh& mesh) {
+    mMesh = &mesh;
+    InitializeSwap();
+    InitializeFall();
+}
+
+void BoardMechanic::InitializeSwap() {
+    mSwapDisabledObjectIDs = {};
+    mSwapAdjacentRemovalSensitiveObjectIDs = {};
+}
+
+void BoardMechanic::InitializeFall() {
+    for (auto& list : mFallBoundaryVertexIDs) {
+        list.clear();
+    }
+    if (mMesh != nullptr) {
+        for (int32_t v = 0; v < mMesh->vertexCount; ++v) {
+            for (int32_t d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
+                if (mMesh->getVertexInDirection(v, d) == NONE) {
+                    mFallBoundaryVertexIDs[static_cast<size_t>(d)].push_back(v);
+                }
+            }
+        }
+    }
+    mFallTunnelObjectIDs = {};
+    mFallBoundarySensitiveObjectIDs = {};
+}
+
+void BoardMechanic::ObjectIdentifiesAsSwapDisabled(int32_t objectID) {
+    mSwapDisabledObjectIDs.insert(objectID);
+}
+void BoardMechanic::ObjectWantsThatSwappitySwap(int32_t objectID) {
+    mSwapDisabledObjectIDs.erase(objectID);
+}
+void BoardMechanic::ObjectIdentifiesAsAdjacentRemovalSensitive(int32_t objectID) {
+    mSwapAdjacentRemovalSensitiveObjectIDs.insert(objectID);
+}
+void BoardMechanic::ObjectDontCareAboutNoAdjacentRemoval(int32_t objectID) {
+    mSwapAdjacentRemovalSensitiveObjectIDs.erase(objectID);
+}
+void BoardMechanic::ObjectIdentifiesAsFallTunnel(int32_t objectID) {
+    mFallTunnelObjectIDs.insert(objectID);
+}
+void BoardMechanic::ObjectHasGivenUpThatFallTunnelLife(int32_t objectID) {
+    mFallTunnelObjectIDs.erase(objectID);
+}
+void BoardMechanic::ObjectIdentifiesAsFallBoundarySensitive(int32_t objectID) {
+    mFallBoundarySensitiveObjectIDs.insert(objectID);
+}
+void BoardMechanic::ObjectLearnedToBeFallBoundaryTolerant(int32_t objectID) {
+    mFallBoundarySensitiveObjectIDs.erase(objectID);
+}
+
+void BoardMechanic::Clear() {
+    mSwapDisabledObjectIDs.clear();
+    mSwapAdjacentRemovalSensitiveObjectIDs.clear();
+    mFallTunnelObjectIDs.clear();
+    mFallBoundarySensitiveObjectIDs.clear();
+}
+
+void BoardMechanic::AnnihilateAllObjects() {
+    if (mMesh != nullptr) {
+        mMesh->AnnihilateAllObjects();
+    }
+    Clear();
+}
+
+bool BoardMechanic::isFallBoundary(int32_t vertexID, int32_t direction) const {
+    if (mMesh == nullptr || !mMesh->validVertexID(vertexID) || !ValidDirection(direction)) {
+        return false;
+    }
+    return mMesh->getVertexInDirection(vertexID, direction) == NONE;
+}
+
+std::set<int32_t> BoardMechanic::GetBoundaryVertexIDs(int32_t direction) const {
+    std::set<int32_t> result;
+    if (mMesh == nullptr || !ValidDirection(direction)) {
+        return result;
+    }
+    for (int32_t v : mFallBoundaryVertexIDs[static_cast<size_t>(direction)]) {
+        if (mMesh->validVertexID(v)) {
+            result.insert(v);
+        }
+    }
+    return result;
+}
+
+std::set<int32_t> BoardMechanic::GetObjectIDsAtFallBoundary(int32_t direction) const {
+    std::set<int32_t> result;
+    if (mMesh == nullptr || !ValidDirection(direction)) {
+        return result;
+    }
+    for (int32_t v : mFallBoundaryVertexIDs[static_cast<size_t>(direction)]) {
+        if (mMesh->validVertexID(v)) {
+            result.insert(mMesh->matchingVertices[static_cast<size_t>(v)].objectID);
+        }
+    }
+    return result;
+}
+
+bool BoardMechanic::IsUncagedObjectOnBoundary(int32_t object_id, int32_t direction) const {
+    if (mMesh == nullptr || !mMesh->validObjectID(object_id)) {
+        return false;
+    }
+    return isFallBoundary(mMesh->matchingObjects[static_cast<size_t>(object_id)].vertexID,
+                          direction);
+}
+
+BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t direction) const {
+    SwapResult result;
+    result.secondaryVertexID = vertexID;
+    result.primaryVertexID = NONE;
+    result.primaryToSecondaryDirection = NONE;
+    result.secondaryToPrimaryDirection = direction;
+    result.primaryObjectID = NONE;
+    result.secondaryObjectID = NONE;
+    if (mMesh == nullptr || !mMesh->validVertexID(vertexID)) {
+        return result;
+    }
+    const int32_t a = mMesh->matchingVertices[static_cast<size_t>(vertexID)].objectID;
+    result.primaryObjectID = a;
+    if (!ValidDirection(direction)) {
+        return result;
+    }
+    const int32_t back = MatchingMesh::OPPOSITE[static_cast<size_t>(direction)];
+    result.primaryToSecondaryDirection = back;
+    const int32_t n = mMesh->getVertexInDirection(vertexID, direction);
+    result.primaryVertexID = n;
+    if (n == NONE) {
+        return result;
+    }
+    const auto& neighbour = mMesh->matchingVertices[static_cast<size_t>(n)];
+    const int32_t b = neighbour.objectID;
+    result.secondaryObjectID = b;
+    if (!mMesh->validObjectID(a) || !mMesh->validObjectID(b) ||
+        neighbour.matchCount[static_cast<size_t>(back)] != 0 || IsSwapDisabled(a) ||
+        IsSwapDisabled(b)) {
+        return result;
+    }
+    // Each preview must not count the piece's own old cell, which it is about to leave.
+    result.primaryMatchCount = mMesh->PreviewMatchCountForObjectPlacement(n, a);
+    result.primaryMatchCount[static_cast<size_t>(back)] = 0;
+    result.secondaryMatchCount = mMesh->PreviewMatchCountForObjectPlacement(vertexID, b);
+    result.secondaryMatchCount[static_cast<size_t>(direction)] = 0;
+    result.primaryBlobCount = mMesh->GetBlobCount(result.primaryMatchCount);
+    result.secondaryBlobCount = mMesh->GetBlobCount(result.secondaryMatchCount);
+    result.blobCount = result.primaryBlobCount + result.secondaryBlobCount;
+    result.moves = {Move{a, vertexID, n}, Move{b, n, vertexID}};
+    return result;
+}
+
+std::array<BoardMechanic::SwapResult, MatchingMesh::DIRECTIONS>
+BoardMechanic::AllSwaps(int32_t vertexID) const {
+    return {Swap(vertexID, MatchingMesh::LEFT), Swap(vertexID, MatchingMesh::RIGHT),
+            Swap(vertexID, MatchingMesh::UP), Swap(vertexID, MatchingMesh::DOWN)};
+}
+
+BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(int32_t vertexID) {
+    RemoveResult result;
+    if (mMesh == nullptr || !mMesh->validVertexID(vertexID)) {
+        return result;
+    }
+    mMesh->RemoveBlobs(vertexID, result.moves);
+    if (!result.moves.empty()) {
+        result.adjacentRemovalActivatedObjectIDs =
+            UpdateForAdjacentRemovalSensitiveObjects(result.moves);
+    }
+    return result;
+}
+
+BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(const std::vector<Move>& moves) {
+    RemoveResult result;
+    for (const Move& move : moves) {
+        RemoveResult one = RemoveBlobs(move.endVertexID);
+        result.moves.insert(result.moves.end(), one.moves.begin(), one.moves.end());
+        result.adjacentRemovalActivatedObjectIDs.merge(one.adjacentRemovalActivatedObjectIDs);
+    }
+    return result;
+}
+
+ObjectIDSet
+BoardMechanic::UpdateForAdjacentRemovalSensitiveObjects(const std::vector<Move>& moves) const {
+    ObjectIDSet result;
+    if (mMesh == nullptr || mSwapAdjacentRemovalSensitiveObjectIDs.empty()) {
+        return result;
+    }
+    for (const Move& move : moves) {
+        if (!mMesh->validVertexID(move.startVertexID)) {
+            continue;
+        }
+        for (int32_t d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
+            const int32_t neighbour = mMesh->getObjectInDirection(move.startVertexID, d);
+            if (IsAdjacentRemovalSensitive(neighbour)) {
+                result.insert(neighbour);
+            }
+        }
+    }
+    return result;
+}
+
+BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
+    FallResult result;
+    if (mMesh == nullptr || !ValidDirection(direction)) {
+        return result;
+    }
+    const int32_t against = MatchingMesh::OPPOSITE[static_cast<size_t>(direction)];
+    // Free cells of every column, in column order; k marks where the current column's start.
+    std::vector<int32_t>& free = result.finalEmptyVertexIDs;
+    size_t k = 0;
+    for (int32_t bottom : mFallBoundaryVertexIDs[static_cast<size_t>(direction)]) {
+        int32_t g = bottom;
+        while (g != NONE && mMesh->isOccupied(g)) {
+            g = mMesh->getVertexInDirection(g, against);
+        }
+        size_t emptyCount = 0;
+        for (int32_t v = g; v != NONE; v = mMesh->getVertexInDirection(v, against)) {
+            free.push_back(v);
+            const int32_t object = mMesh->matchingVertices[static_cast<size_t>(v)].objectID;
+            if (object == NONE) {
+                result.initialEmptyVertexIDs.push_back(v);
+                ++emptyCount;
+            } else if (IsFallTunnel(object)) {
+                result.tunnelVertexIDs.push_back(v);
+                free.pop_back();
+            } else {
+                const int32_t target = free[k];
+                result.moves.push_back(Move{object, v, target});
+                free.erase(free.begin() + static_cast<std::ptrdiff_t>(k));
+                if (IsFallBoundarySensitive(object) && isFallBoundary(target, direction)) {
+                    result.sensitiveObjectIDsAtBoundary.insert(object);
+                }
+            }
+        }
+        k += emptyCount;
+    }
+    return result;
+}
+
+BoardMechanic::FillResult BoardMechanic::Fill(std::span<const GridType> acceptableTypes,
+                                              bool allowBlobs) {
+    FillResult result;
+    if (mMesh == nullptr) {
+        return result;
+    }
+    if (acceptableTypes.empty()) {
+        mLog.Log("Fill without acceptable types: nothing filled.");
+        return result;
+    }
+    mMesh->AllUnusedObjectIDs(mUnplacedScratch);
+    const auto assignment =
+        mMesh->mPattern.GetRandomPreBlobForcingAssignment(acceptableTypes, allowBlobs);
+    for (int32_t v = 0; v < mMesh->vertexCount; ++v) {
+        if (!mMesh->isVacant(v)) {
+            continue;
+        }
+        if (mUnplacedScratch.empty()) {
+            mLog.Log("Fill ran out of unplaced objects.");
+            break;
+        }
+        const int32_t object = mUnplacedScratch.back();
+        mUnplacedScratch.pop_back();
+        mMesh->SetObjectType(object, assignment[static_cast<size_t>(v)]);
+        result.moves.push_back(Move{object, NONE, v});
+    }
+    return result;
+}
+
+BoardMechanic::FillResult BoardMechanic::Shuffle(std::span<const GridType> acceptableTypes) {
+    AnnihilateAllObjects();
+    return Fill(acceptableTypes, false);
+}

@@ -1,0 +1,92 @@
+#include "board/BoardMessageSwapResponsePacket.h"
+
+#include "board/GameConverter.h"
+
+void BoardMessageSwapResponsePacket::UpdatePacketWithSwapData(
+    const BoardMechanic::SwapResult& result, const GameConverter& converter) {
+    BoardPieceAnimationData step(BoardPieceAnimationType::SWAP);
+    const CellIndex secondary = converter.VertexToCell(result.secondaryVertexID);
+    const CellIndex primary = converter.VertexToCell(result.primaryVertexID);
+    const int32_t secondaryType = converter.ConvertVertexToType(result.secondaryVertexID);
+    const int32_t primaryType = converter.ConvertVertexToType(result.primaryVertexID);
+    step.mMovesList.reserve(2);
+    step.mMovesList.emplace_back(secondary, secondaryType, primary, primaryType);
+    step.mMovesList.emplace_back(primary, primaryType, secondary, secondaryType);
+    mAnimationStepsList.push_back(std::move(step));
+    mSwapResult = result;
+}
+
+void BoardMessageSwapResponsePacket::UpdatePacketWithRemoveData(BoardMechanic::RemoveResult remove,
+                                                                const GameConverter& converter,
+                                                                const std::vector<int32_t>&) {
+    BoardPieceAnimationData step(BoardPieceAnimationType::REMOVE);
+    step.mMovesList.reserve(remove.moves.size());
+    for (const BoardMechanic::Move& move : remove.moves) {
+        if (move.endVertexID != MatchingMesh::NONE) {
+            continue;
+        }
+        step.mMovesList.emplace_back(converter.VertexToCell(move.startVertexID),
+                                     converter.ConvertVertexToType(move.startVertexID),
+                                     OFF_BOARD_CELL, -1);
+    }
+    if (!remove.adjacentRemovalActivatedObjectIDs.empty()) {
+        auto info = std::make_shared<BoardInformationNextToCage>();
+        for (int32_t object : remove.adjacentRemovalActivatedObjectIDs) {
+            info->mIndices.push_back(
+                converter.VertexToCell(converter.ConvertObjectToVertex(object)));
+        }
+        step.mInformationList.emplace_back(BoardUpdateInformationType::NEXT_TO_CAGE,
+                                           std::move(info));
+    }
+    mAnimationStepsList.push_back(std::move(step));
+    mRemoveResult = std::move(remove);
+}
+
+void BoardMessageSwapResponsePacket::UpdatePacketWithFallData(BoardMechanic::FallResult fall,
+                                                              const GameConverter& converter) {
+    BoardPieceAnimationData step(BoardPieceAnimationType::FALL);
+    step.mMovesList.reserve(fall.moves.size());
+    for (const BoardMechanic::Move& move : fall.moves) {
+        step.mMovesList.emplace_back(converter.VertexToCell(move.startVertexID),
+                                     converter.ConvertVertexToType(move.startVertexID),
+                                     converter.VertexToCell(move.endVertexID),
+                                     converter.ConvertVertexToType(move.endVertexID));
+    }
+    mAnimationStepsList.push_back(std::move(step));
+    mFallResult = std::move(fall);
+}
+
+BoardPieceAnimationData
+BoardMessageSwapResponsePacket::ArrivalStep(BoardPieceAnimationType type,
+                                            const std::vector<BoardMechanic::Move>& moves,
+                                            const GameConverter& converter) const {
+    BoardPieceAnimationData step(type);
+    step.mMovesList.reserve(moves.size());
+    for (const BoardMechanic::Move& move : moves) {
+        step.mMovesList.emplace_back(OFF_BOARD_CELL, -1, converter.VertexToCell(move.endVertexID),
+                                     converter.ConvertVertexToType(move.endVertexID));
+    }
+    return step;
+}
+
+void BoardMessageSwapResponsePacket::UpdatePacketWithFillData(BoardMechanic::FillResult fill,
+                                                              const GameConverter& converter) {
+    mAnimationStepsList.push_back(
+        ArrivalStep(BoardPieceAnimationType::FILL, fill.moves, converter));
+    mFillResult = std::move(fill);
+}
+
+void BoardMessageSwapResponsePacket::UpdatePacketWithShuffleData(BoardMechanic::FillResult shuffle,
+                                                                 const GameConverter& converter) {
+    mAnimationStepsList.push_back(
+        ArrivalStep(BoardPieceAnimationType::SHUFFLE, shuffle.moves, converter));
+    mShuffleResult = std::move(shuffle);
+}
+
+void BoardMessageSwapResponsePacket::UpdatePacketForStart() {
+    mAnimationStepsList.emplace_back(BoardPieceAnimationType::START);
+}
+
+void BoardMessageSwapResponsePacket::UpdatePacketForEnd() {
+    mAnimationStepsList.emplace_back(BoardPieceAnimationType::END);
+}
