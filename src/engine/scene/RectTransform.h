@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/Screen.h"
+#include "engine/scene/Transform.h"
+
+#include <array>
+
+namespace engine {
+
+enum class RectAxis { HORIZONTAL = 0, VERTICAL = 1 };
+enum class RectEdge { LEFT = 0, RIGHT = 1, TOP = 2, BOTTOM = 3 };
+
+/// A transform that is also a rectangle placed inside its parent's rectangle.
+///
+/// Anchors (0..1 of the parent rectangle) fix a reference box in the parent; the rectangle's size
+/// is that box's size plus SizeDelta, and its pivot (0..1 of its own rectangle) sits at the
+/// anchors' reference point plus AnchoredPosition. When the parent has no rectangle the parent
+/// rectangle is a point at the parent's origin. The local position follows from these, so a
+/// parent that changes size moves and stretches its children along their anchors.
+class RectTransform : public Transform {
+public:
+    explicit RectTransform(SceneObject& owner) : Transform(owner) {}
+    bool IsRect() const override { return true; }
+
+    Vector2 AnchorMin() const { return mAnchorMin; }
+    void SetAnchorMin(Vector2 v) { mAnchorMin = v; }
+    Vector2 AnchorMax() const { return mAnchorMax; }
+    void SetAnchorMax(Vector2 v) { mAnchorMax = v; }
+    /// Both anchors at once.
+    void SetAnchors(Vector2 min, Vector2 max) {
+        mAnchorMin = min;
+        mAnchorMax = max;
+    }
+    Vector2 Pivot() const { return mPivot; }
+    void SetPivot(Vector2 v) { mPivot = v; }
+    Vector2 AnchoredPosition() const { return mAnchoredPosition; }
+    void SetAnchoredPosition(Vector2 v) { mAnchoredPosition = v; }
+    Vector3 AnchoredPosition3D() const { return {mAnchoredPosition.x, mAnchoredPosition.y, mZ}; }
+    void SetAnchoredPosition3D(Vector3 v) {
+        mAnchoredPosition = v.XY();
+        mZ = v.z;
+    }
+    Vector2 SizeDelta() const { return mSizeDelta; }
+    void SetSizeDelta(Vector2 v) { mSizeDelta = v; }
+
+    /// Lower-left corner relative to the pivot, and size, in local units.
+    Rect GetRect() const;
+    Vector2 Size() const;
+    /// Lower-left corner relative to the lower-left anchor, upper-right corner relative to the
+    /// upper-right anchor.
+    Vector2 OffsetMin() const;
+    void SetOffsetMin(Vector2 v);
+    Vector2 OffsetMax() const;
+    void SetOffsetMax(Vector2 v);
+
+    /// Gives the rectangle this size along one axis without moving the anchors or the pivot.
+    void SetSizeWithCurrentAnchors(RectAxis axis, float size);
+    /// Pins the rectangle to one edge of its parent: both anchors on that edge, `inset` from it,
+    /// `size` across; the other axis is untouched.
+    void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size);
+
+    /// The rectangle of the parent in the parent's local units (zero when it has none).
+    Rect ParentRect() const;
+
+    Vector3 LocalPosition() const override;
+    void SetLocalPosition(Vector3 position) override;
+
+    /// Corners in local space: lower-left, upper-left, upper-right, lower-right (z = 0).
+    std::array<Vector3, 4> LocalCorners() const;
+    /// The same corners in world space.
+    std::array<Vector3, 4> WorldCorners() const;
+
+private:
+    friend class SceneObject;
+    using Transform::CopyLocalFrom;
+
+    Vector2 mAnchorMin{0.5f, 0.5f};
+    Vector2 mAnchorMax{0.5f, 0.5f};
+    Vector2 mPivot{0.5f, 0.5f};
+    Vector2 mAnchoredPosition;
+    float mZ = 0;
+    Vector2 mSizeDelta{100, 100};
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// Position, rotation and scale of a scene object relative to its parent, and the maps between
+/// its local space and the world. Every scene object has exactly one (SceneObject::GetTransform).
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : mOwner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    virtual ~Transform() = default;
+
+    SceneObject& GetObject() const { return *mOwner; }
+    /// The parent object's transform; nullptr for a root.
+    Transform* Parent() const;
+    virtual bool IsRect() const { return false; }
+
+    // --- local ---
+    virtual Vector3 LocalPosition() const { return mLocalPosition; }
+    virtual void SetLocalPosition(Vector3 position) { mLocalPosition = position; }
+    Quaternion LocalRotation() const { return mLocalRotation; }
+    void SetLocalRotation(Quaternion rotation) { mLocalRotation = rotation; }
+    Vector3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { mLocalRotation = Quaternion::Euler(degrees); }
+    Vector3 LocalScale() const { return mLocalScale; }
+    void SetLocalScale(Vector3 scale) { mLocalScale = scale; }
+    /// Parent space from local space.
+    Matrix4x4 LocalMatrix() const;
+
+    // --- world ---
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    /// The world scale as well as one vector can say it (exact unless a parent is both rotated
+    /// and scaled unevenly).
+    Vector3 LossyScale() const;
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    /// Rotation only.
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const;
+    /// Rotation and scale.
+    Vector3 TransformVector(Vector3 local) const;
+
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+
+    /// Moves by `delta`, in world space or along the object's own axes.
+    void Translate(Vector3 delta, bool worldSpace = true);
+    /// Rotates by Euler angles about the object's own axes (or the world's).
+    void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+
+protected:
+    /// Copies the local values of another transform (used when the kind of transform changes).
+    void CopyLocalFrom(const Transform& other);
+
+    SceneObject* mOwner;
+    Vector3 mLocalPosition;
+    Quaternion mLocalRotation;
+    Vector3 mLocalScale = Vector3::One();
+};
+
+} // namespace engine
