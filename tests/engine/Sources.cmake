@@ -2,6 +2,8 @@
 set(ORBIT_ENGINE_TEST_SOURCES
     engine/RoutineTest.cpp
     engine/TimeTest.cpp
+    engine/DrawListTest.cpp
+    engine/RendererTest.cpp
     engine/InputStateTest.cpp
 )
 list(TRANSFORM ORBIT_ENGINE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Math.h"
 #include "engine/Screen.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
@@ -19,7 +20,20 @@ class TextCache;
 /// A point handed to the draw list, in the caller's coordinates (see DrawList::SetTransform).
 struct DrawPoint {
     float x = 0, y = 0;
+
+    constexpr DrawPoint() = default;
+    constexpr DrawPoint(float x_, float y_) : x(x_), y(y_) {}
+    /// Scene positions draw in their x-y plane.
+    constexpr DrawPoint(const Vector3& v) : x(v.x), y(v.y) {}
+    constexpr DrawPoint(const Vector2& v) : x(v.x), y(v.y) {}
 };
+
+/// Four corners of a quad: lower-left, upper-left, upper-right, lower-right.
+using QuadCorners = std::array<DrawPoint, 4>;
+/// The same from the world corners of a transform.
+inline QuadCorners ToCorners(const std::array<Vector3, 4>& world) {
+    return {DrawPoint(world[0]), DrawPoint(world[1]), DrawPoint(world[2]), DrawPoint(world[3])};
+}
 
 /// A 2-D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine2 {

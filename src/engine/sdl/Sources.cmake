@@ -1,3 +1,4 @@
 list(APPEND ORBIT_ENGINE_SOURCES
+    engine/sdl/SdlBackend.cpp
     engine/sdl/SdlRenderer.cpp
 )

@@ -1,0 +1,252 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include "engine/DebugLog.h"
+#include "engine/Screen.h"
+#include "engine/input/InputState.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
+    // A tap on a touch screen must arrive once, as a touch; mouse events SDL makes up from it
+    // are dropped in Handle, and mouse clicks must not come back as touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        DebugLog::LogWarning(std::string("no display: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    backend->mVideoStarted = true;
+    backend->mOptions = options;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    backend->mWindow =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
+    if (backend->mWindow == nullptr) {
+        DebugLog::LogWarning(std::string("no window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(backend->mWindow, std::min(180, options.width),
+                             std::min(320, options.height));
+    backend->mRenderer = SdlRenderer::ForWindow(backend->mWindow, options.vsync);
+    if (!backend->mRenderer) {
+        return nullptr;
+    }
+    DebugLog::Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", renderer " +
+                  backend->mRenderer->DriverName() +
+                  (backend->mRenderer->HasVsync() ? ", vsync" : ", frame cap"));
+    backend->UpdateScreen();
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    mRenderer.reset();
+    if (mWindow != nullptr) {
+        SDL_DestroyWindow(mWindow);
+    }
+    if (mVideoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+Clock& SdlBackend::GetClock() {
+    if (mOptions.fixedFrameStep > 0.0) {
+        return mStepClock;
+    }
+    return mRealClock;
+}
+
+void SdlBackend::BeginFrame() {
+    if (mOptions.fixedFrameStep > 0.0) {
+        mStepClock.Advance(mOptions.fixedFrameStep);
+    }
+}
+
+void SdlBackend::UpdateScreen() {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(mWindow, &windowW, &windowH);
+    const int pixelW = std::max(1, mRenderer->OutputWidth());
+    const int pixelH = std::max(1, mRenderer->OutputHeight());
+    mPixelScale = windowW > 0 ? static_cast<float>(pixelW) / windowW : 1.0f;
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(mWindow);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f) {
+        dpi = 96.0f;
+    }
+    // The game lays out in drawable pixels, so its density is that of the drawable.
+    Screen::SetSize(pixelW, pixelH, dpi * (mPixelScale > 1.0f ? mPixelScale : 1.0f));
+}
+
+bool SdlBackend::PollInput(InputState& input) {
+    input.BeginFrame();
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Handle(event, input, quit);
+    }
+    return !quit;
+}
+
+void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
+    const float height = static_cast<float>(Screen::Height());
+    // Window points to drawable pixels, origin at the lower left.
+    auto fromWindow = [&](int x, int y, float& px, float& py) {
+        px = x * mPixelScale;
+        py = height - y * mPixelScale;
+    };
+    auto fromTouch = [&](float nx, float ny, float& px, float& py) {
+        px = nx * Screen::Width();
+        py = height - ny * height;
+    };
+    float x = 0, y = 0;
+    switch (event.type) {
+    case SDL_QUIT:
+        quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            UpdateScreen();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            mMinimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            mMinimised = false;
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (!mMouseHeld && mActiveFinger < 0) {
+                input.PointerLeave();
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (mMouseHeld || mActiveFinger >= 0) {
+                input.PointerCancel();
+                mMouseHeld = false;
+                mActiveFinger = -1;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+            mActiveFinger >= 0) {
+            break;
+        }
+        fromWindow(event.button.x, event.button.y, x, y);
+        mMouseHeld = true;
+        input.PointerDown(x, y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || mActiveFinger >= 0) {
+            break;
+        }
+        fromWindow(event.motion.x, event.motion.y, x, y);
+        input.PointerMove(x, y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+            !mMouseHeld) {
+            break;
+        }
+        fromWindow(event.button.x, event.button.y, x, y);
+        mMouseHeld = false;
+        input.PointerUp(x, y);
+        break;
+    case SDL_FINGERDOWN:
+        // One pointer: a second finger is ignored until the first one lifts.
+        if (mActiveFinger >= 0 || mMouseHeld) {
+            break;
+        }
+        mActiveFinger = static_cast<int64_t>(event.tfinger.fingerId);
+        fromTouch(event.tfinger.x, event.tfinger.y, x, y);
+        input.PointerDown(x, y);
+        break;
+    case SDL_FINGERMOTION:
+        if (static_cast<int64_t>(event.tfinger.fingerId) != mActiveFinger) {
+            break;
+        }
+        fromTouch(event.tfinger.x, event.tfinger.y, x, y);
+        input.PointerMove(x, y);
+        break;
+    case SDL_FINGERUP:
+        if (static_cast<int64_t>(event.tfinger.fingerId) != mActiveFinger) {
+            break;
+        }
+        fromTouch(event.tfinger.x, event.tfinger.y, x, y);
+        mActiveFinger = -1;
+        input.PointerUp(x, y);
+        input.PointerLeave();
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (event.key.repeat != 0) {
+            break;
+        }
+        Key key;
+        switch (event.key.keysym.sym) {
+        case SDLK_SPACE:
+            key = Key::Space;
+            break;
+        case SDLK_ESCAPE:
+            key = Key::Escape;
+            break;
+        case SDLK_AC_BACK:
+            key = Key::Back;
+            break;
+        case SDLK_RETURN:
+            key = Key::Return;
+            break;
+        default:
+            return;
+        }
+        if (event.type == SDL_KEYDOWN) {
+            input.KeyDown(key);
+        } else {
+            input.KeyUp(key);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlBackend::WaitForNextFrame() {
+    // Pacing applies even with vsync: a hidden or minimised window presents at once on many
+    // drivers, and an idle game must still not spin.
+    int cap = mMinimised ? 10 : mOptions.frameCap;
+    if (cap <= 0) {
+        return;
+    }
+    if (!mMinimised && mRenderer->HasVsync()) {
+        cap += cap / 4; // only a runaway present is held back; vsync sets the pace
+    }
+    const double period = 1.0 / cap;
+    const double now = mRealClock.Now();
+    if (mNextFrameAt <= 0.0 || now - mNextFrameAt > period) {
+        mNextFrameAt = now; // first frame, or we fell behind: start over rather than race
+    }
+    mNextFrameAt += period;
+    const double wait = mNextFrameAt - now;
+    if (wait > 0.0005) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        ++mPacedFrames;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,209 @@
+#include "engine/DebugLog.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Painter.h"
+#include "engine/render/TextCache.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+QuadCorners Box(float x, float y, float w, float h) {
+    return {DrawPoint{x, y}, DrawPoint{x, y + h}, DrawPoint{x + w, y + h}, DrawPoint{x + w, y}};
+}
+
+bool Near(Color a, Color b, float tolerance = 0.03f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+const Color BLUE{0, 0, 1};
+const Color RED{1, 0, 0};
+const Color GREEN{0, 1, 0};
+
+/// A small scene: a red block in the lower-left quarter, a painted green disc up right, and a
+/// grey overlay with a hole over the disc; 80 x 120 pixels.
+void DrawScene(Renderer& renderer, DrawList& list, const std::shared_ptr<Texture>& disc) {
+    renderer.BeginFrame(BLUE);
+    list.Begin(renderer.OutputWidth(), renderer.OutputHeight());
+    list.PushRect(Rect{0, 0, 40, 60}, RED);
+    list.PushQuad(disc, Box(40, 60, 40, 60), {}, Color::White());
+    const Rect hole{0.5f, 0.5f, 0.5f, 0.5f};
+    list.PushGreyOverlay(Color(0, 0, 0, 0.5f), std::span(&hole, 1));
+    renderer.Draw(list);
+    renderer.EndFrame();
+}
+
+std::shared_ptr<Texture> Disc() {
+    Bitmap pixels(40, 60);
+    Painter(pixels).FillCircle(20, 30, 18, Paint::Solid(GREEN));
+    return Texture::Create(std::move(pixels), "disc");
+}
+
+void CheckScene(const Bitmap& frame) {
+    ASSERT_EQ(frame.Width(), 80);
+    ASSERT_EQ(frame.Height(), 120);
+    // Rows count from the top: the lower-left quarter is at the bottom of the image.
+    EXPECT_TRUE(Near(frame.GetPixel(20, 100), Color(0.5f, 0, 0))) << "red under the grey";
+    EXPECT_TRUE(Near(frame.GetPixel(20, 20), Color(0, 0, 0.5f))) << "blue under the grey";
+    EXPECT_TRUE(Near(frame.GetPixel(60, 30), GREEN)) << "disc centre, in the hole";
+    EXPECT_TRUE(Near(frame.GetPixel(42, 2), BLUE)) << "disc's transparent corner, in the hole";
+    EXPECT_TRUE(Near(frame.GetPixel(60, 100), Color(0, 0, 0.5f)));
+}
+
+} // namespace
+
+TEST(Screenshot, InMemoryFrameRoundTripsThroughPng) {
+    auto renderer = SdlRenderer::InMemory(80, 120);
+    ASSERT_TRUE(renderer);
+    DrawList list;
+    DrawScene(*renderer, list, Disc());
+    EXPECT_EQ(renderer->Stats().drawCalls, 3); // red + overlay are one untextured batch each
+    Bitmap frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    CheckScene(frame);
+
+    const std::string path = TempPath("orbit-render-test.png");
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    const Bitmap loaded = LoadPng(path);
+    std::filesystem::remove(path);
+    CheckScene(loaded);
+}
+
+TEST(Screenshot, OffscreenWindowRendersRealFrames) {
+    SdlBackend::Options options;
+    options.width = 80;
+    options.height = 120;
+    options.hidden = true;
+    auto backend = SdlBackend::Create(options);
+    if (!backend) {
+        GTEST_SKIP() << "no video driver here (SDL_VIDEODRIVER=offscreen expected)";
+    }
+    ASSERT_EQ(backend->GetRenderer().OutputWidth(), 80);
+    backend->GetRenderer().SetKeepPixels(true);
+    DrawList list;
+    auto disc = Disc();
+    DrawScene(backend->GetRenderer(), list, disc);
+    Bitmap frame;
+    ASSERT_TRUE(backend->GetRenderer().ReadPixels(frame));
+    CheckScene(frame);
+    // Drawn again, the texture is not uploaded a second time.
+    DrawScene(backend->GetRenderer(), list, disc);
+    EXPECT_EQ(backend->GetRenderer().Stats().textureUploads, 0);
+}
+
+TEST(Screenshot, WritingToAnUnwritablePlaceFailsCleanly) {
+    auto renderer = SdlRenderer::InMemory(8, 8);
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png")); // no frame yet
+    DrawList list;
+    list.Begin(8, 8);
+    renderer->BeginFrame(BLUE);
+    renderer->Draw(list);
+    renderer->EndFrame();
+    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png"));
+}
+
+TEST(TextCache, UnchangedLabelsAreRasterisedOnce) {
+    auto renderer = SdlRenderer::InMemory(400, 400);
+    ASSERT_TRUE(renderer);
+    TextCache& cache = *renderer->Text();
+    ASSERT_TRUE(cache.FontAvailable());
+    DrawList list;
+    auto frame = [&](Color colour, const std::string& first) {
+        renderer->BeginFrame(Color::Black());
+        list.Begin(400, 400);
+        list.SetTextCache(&cache);
+        for (int i = 0; i < 20; ++i) {
+            TextRun run;
+            run.text = i == 0 ? first : "label " + std::to_string(i);
+            run.fontSize = 18;
+            run.color = colour;
+            run.boxWidth = 200;
+            run.boxHeight = 20;
+            run.corners = Box(0, i * 20.0f, 200, 20);
+            list.PushText(run);
+        }
+        renderer->Draw(list);
+        renderer->EndFrame();
+    };
+    frame(Color::White(), "score 10");
+    EXPECT_EQ(cache.Rasterizations(), 20u);
+    for (int i = 0; i < 5; ++i) {
+        frame(Color::White(), "score 10");
+    }
+    EXPECT_EQ(cache.Rasterizations(), 20u);
+    frame(Color(1, 0, 0), "score 10"); // a colour is a tint
+    EXPECT_EQ(cache.Rasterizations(), 20u);
+    frame(Color::White(), "score 20");
+    EXPECT_EQ(cache.Rasterizations(), 21u);
+}
+
+TEST(TextCache, LabelsLandInsideTheirBoxAsAligned) {
+    auto renderer = SdlRenderer::InMemory(200, 100);
+    ASSERT_TRUE(renderer);
+    DrawList list;
+    renderer->BeginFrame(Color::Black());
+    list.Begin(200, 100);
+    list.SetTextCache(renderer->Text());
+    TextRun run;
+    run.text = "MMM";
+    run.fontSize = 30;
+    run.alignH = TextAlignH::RIGHT;
+    run.alignV = TextAlignV::TOP;
+    run.boxWidth = 200;
+    run.boxHeight = 100;
+    run.corners = Box(0, 0, 200, 100);
+    list.PushText(run);
+    renderer->Draw(list);
+    renderer->EndFrame();
+    Bitmap frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    int litLeft = 0, litTopRight = 0, litBottom = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (frame.GetPixel(x, y).r < 0.5f) {
+                continue;
+            }
+            if (x < 100) {
+                ++litLeft;
+            } else if (y < 50) {
+                ++litTopRight;
+            } else {
+                ++litBottom;
+            }
+        }
+    }
+    EXPECT_GT(litTopRight, 50);
+    EXPECT_EQ(litLeft, 0);
+    EXPECT_EQ(litBottom, 0);
+}
+
+TEST(TextCache, AMissingFontSkipsTextAndSaysSo) {
+    DebugLog::ClearRing();
+    TextCache cache("/nonexistent/font.ttf");
+    EXPECT_FALSE(cache.FontAvailable());
+    EXPECT_EQ(cache.Get("hello", 20), nullptr);
+    EXPECT_TRUE(DebugLog::Contains("cannot open font /nonexistent/font.ttf"));
+    DrawList list;
+    list.Begin(100, 100);
+    list.SetTextCache(&cache);
+    TextRun run;
+    run.text = "hello";
+    list.PushText(run);
+    EXPECT_EQ(list.QuadCount(), 0);
+    EXPECT_EQ(list.TextRunCount(), 1);
+
+    cache.SetFontPath(TextCache::DEFAULT_FONT); // pointing elsewhere brings text back
+    EXPECT_NE(cache.Get("hello", 20), nullptr);
+}
