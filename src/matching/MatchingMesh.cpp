@@ -208,13 +208,17 @@ void MatchingMesh::ClearMatchCountInDirection(int32_t vertexID, int32_t directio
 // ---- Placement and removal ----
 
 void MatchingMesh::PlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
+    TryPlaceObjectAtVertex(objectID, vertexID);
+}
+
+bool MatchingMesh::TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
     // Linking onto an occupied vertex or re-placing a placed object would leave a stale link.
     if (!validObjectID(objectID) || !validVertexID(vertexID) || isOccupied(vertexID) ||
         isPlaced(objectID)) {
         Logger::Log("PlaceObjectAtVertex refused: objectID=" + std::to_string(objectID) +
                         " vertexID=" + std::to_string(vertexID),
                     "MatchingMesh");
-        return;
+        return false;
     }
     matchingVertices[vertexID].objectID = objectID;
     matchingObjects[objectID].vertexID = vertexID;
@@ -223,13 +227,12 @@ void MatchingMesh::PlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
     ++objectCountPlaced;
     --objectCountUnplaced;
     mPattern.InsertBit(vertexID, matchingObjects[objectID].type);
+    return true;
 }
 
 int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
     preBlobCount = NONE;
-    PlaceObjectAtVertex(objectID, vertexID);
-    if (!validVertexID(vertexID) || matchingVertices[vertexID].objectID != objectID ||
-        !validObjectID(objectID)) {
+    if (!TryPlaceObjectAtVertex(objectID, vertexID)) {
         return 0;
     }
     MatchingVertex& vertex = matchingVertices[vertexID];

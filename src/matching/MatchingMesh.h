@@ -185,6 +185,7 @@ public:
 private:
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void LogInvalidMove(const Move& move) const;
+    bool TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID);
     /// Walks matchCount[d] steps from the vertex in each direction, adding sign * (run + 1).
     void AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign);
 };

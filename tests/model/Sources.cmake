@@ -4,6 +4,9 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/StateAndManagerTest.cpp
     model/GameManagerTest.cpp
     model/ControlManagersTest.cpp
+    model/BoardDataUtilsTest.cpp
+    model/MatchingMeshTest.cpp
+    model/MatchingPatternRecognitionTest.cpp
 )
 # The orbit-board script interpreter, when the tools are built.
 if(TARGET orbit_board_script)
