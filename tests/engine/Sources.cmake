@@ -2,8 +2,11 @@
 set(ORBIT_ENGINE_TEST_SOURCES
     engine/RoutineTest.cpp
     engine/TimeTest.cpp
+    engine/TweenTest.cpp
     engine/DrawListTest.cpp
     engine/RendererTest.cpp
     engine/InputStateTest.cpp
+    engine/PreferenceStoreTest.cpp
+    engine/PreferenceCrashTest.cpp
 )
 list(TRANSFORM ORBIT_ENGINE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)

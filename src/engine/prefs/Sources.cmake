@@ -1,0 +1,4 @@
+list(APPEND ORBIT_ENGINE_SOURCES
+    engine/prefs/MemoryPreferenceStore.cpp
+    engine/prefs/SqlitePreferenceStore.cpp
+)

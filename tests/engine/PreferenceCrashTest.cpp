@@ -1,0 +1,149 @@
+#include "engine/Random.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int KEYS = 8;
+
+std::string MakeTempDir() {
+    std::string pattern = (fs::temp_directory_path() / "orbit-crash-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : "";
+}
+
+std::string KeyFor(int value) {
+    return "k" + std::to_string(value % KEYS);
+}
+
+// The child: sets values in a loop and reports each one through the pipe once its set returned.
+[[noreturn]] void WriteUntilKilled(const std::string& dir, int first, int reportFd) {
+    auto store = OpenPreferenceStore(dir);
+    for (int value = first;; ++value) {
+        if (!store->SetInt(KeyFor(value), value))
+            _exit(3);
+        if (write(reportFd, &value, sizeof value) != sizeof value)
+            _exit(4);
+    }
+}
+
+std::vector<int> ReadReports(int fd) {
+    std::vector<int> reports;
+    int value = 0;
+    ssize_t got;
+    while ((got = read(fd, &value, sizeof value)) == sizeof value)
+        reports.push_back(value);
+    return reports;
+}
+
+} // namespace
+
+// A process killed at any moment never loses a set that had returned and never damages the file.
+TEST(PreferenceCrash, KilledWritersLoseNothingThatReturned) {
+    const std::string dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    RandomGenerator timing(20240601);
+    std::map<std::string, int> confirmed; // newest value per key whose set returned
+    std::set<int> inFlight;               // the set each child may have finished unreported
+    int totalReports = 0;
+
+    const int rounds = 200;
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const int first = (round + 1) * 1000000;
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteUntilKilled(dir, first, fds[1]);
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(timing.Range(0, 9000)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
+        std::vector<int> reports = ReadReports(fds[0]);
+        close(fds[0]);
+        for (size_t i = 0; i < reports.size(); ++i)
+            ASSERT_EQ(reports[i], first + static_cast<int>(i));
+        for (int value : reports)
+            confirmed[KeyFor(value)] = value;
+        inFlight.insert(first + static_cast<int>(reports.size()));
+        totalReports += static_cast<int>(reports.size());
+
+        std::unique_ptr<SqlitePreferenceStore> store;
+        ASSERT_EQ(SqlitePreferenceStore::Open(dir + "/prefs.sqlite3", store),
+                  SqlitePreferenceStore::OpenResult::OPENED)
+            << "round " << round;
+        ASSERT_TRUE(store->IntegrityCheck()) << "round " << round;
+        for (const auto& [key, value] : confirmed) {
+            const int stored = store->GetInt(key, -1);
+            const bool unreported =
+                stored > value && inFlight.count(stored) == 1 && KeyFor(stored) == key;
+            ASSERT_TRUE(stored == value || unreported)
+                << "round " << round << ": " << key << " holds " << stored << ", expected "
+                << value;
+        }
+    }
+    // The kills must have landed both before and during writing for the test to mean anything.
+    EXPECT_GT(totalReports, rounds);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// Two processes writing the same file at once: every set succeeds and the file stays sound.
+TEST(PreferenceCrash, TwoProcessesShareOneFile) {
+    const std::string dir = MakeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const int sets = 300;
+    std::vector<pid_t> children;
+    for (int id = 1; id <= 2; ++id) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = OpenPreferenceStore(dir);
+            if (store->Status() != PreferenceStatus::OK)
+                _exit(2);
+            for (int n = 0; n < sets; ++n) {
+                const std::string own = "p" + std::to_string(id) + "_" + std::to_string(n % 20);
+                if (!store->SetInt(own, n) || !store->SetInt("shared", id * 1000 + n))
+                    _exit(3);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    auto store = OpenPreferenceStore(dir);
+    ASSERT_EQ(store->Status(), PreferenceStatus::OK);
+    EXPECT_TRUE(store->IntegrityCheck());
+    for (int id = 1; id <= 2; ++id)
+        for (int k = 0; k < 20; ++k)
+            EXPECT_EQ(store->GetInt("p" + std::to_string(id) + "_" + std::to_string(k), -1),
+                      sets - 20 + k);
+    const int shared = store->GetInt("shared", -1);
+    EXPECT_TRUE(shared == 1000 + sets - 1 || shared == 2000 + sets - 1) << shared;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}

@@ -1,0 +1,287 @@
+#include "engine/DebugLog.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "orbit-prefs-XXXXXX").string();
+        mPath = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(mPath, ec);
+    }
+    const std::string& Path() const { return mPath; }
+    std::string File(const std::string& name = "prefs.sqlite3") const {
+        return (fs::path(mPath) / name).string();
+    }
+
+private:
+    std::string mPath;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<fs::path> MovedAside(const std::string& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct StoreMaker {
+    const char* name;
+    std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> make;
+};
+
+class PreferenceContract : public ::testing::TestWithParam<StoreMaker> {
+protected:
+    TempDir mDir;
+};
+
+} // namespace
+
+TEST_P(PreferenceContract, EntriesRoundTripWithKindsAndDefaults) {
+    std::unique_ptr<PreferenceStore> store = GetParam().make(mDir);
+    EXPECT_EQ(store->GetInt("level", -9999), -9999);
+    EXPECT_EQ(store->GetString("musicVol", "1"), "1");
+    EXPECT_FALSE(store->HasKey("level"));
+
+    // Keys and values are data, never SQL; odd bytes pass through unchanged.
+    const std::string nasty = "x'); DROP TABLE prefs; --";
+    const std::string withNul("a\0b", 3);
+    ASSERT_TRUE(store->SetInt("level", 12));
+    ASSERT_TRUE(store->SetInt("neg", -2147483647 - 1));
+    ASSERT_TRUE(store->SetString("musicVol", "0"));
+    ASSERT_TRUE(store->SetString(nasty, nasty));
+    ASSERT_TRUE(store->SetString(withNul, "gr\xc3\xbcn"));
+    ASSERT_TRUE(store->SetString("empty", ""));
+    EXPECT_EQ(store->GetInt("level"), 12);
+    EXPECT_EQ(store->GetInt("neg"), -2147483647 - 1);
+    EXPECT_EQ(store->GetString("musicVol"), "0");
+    EXPECT_EQ(store->GetString(nasty), nasty);
+    EXPECT_EQ(store->GetString(withNul), "gr\xc3\xbcn");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "d"), "");
+
+    // One kind per key: the other getter sees the default, a set of the other kind replaces.
+    EXPECT_EQ(store->GetString("level", "none"), "none");
+    EXPECT_EQ(store->GetInt("musicVol", 7), 7);
+    ASSERT_TRUE(store->SetString("level", "13"));
+    EXPECT_EQ(store->GetInt("level", -1), -1);
+    EXPECT_EQ(store->GetString("level"), "13");
+
+    ASSERT_TRUE(store->DeleteKey("level"));
+    ASSERT_TRUE(store->DeleteKey("never-there"));
+    EXPECT_FALSE(store->HasKey("level"));
+    EXPECT_TRUE(store->HasKey("musicVol"));
+    ASSERT_TRUE(store->DeleteAll());
+    EXPECT_FALSE(store->HasKey("musicVol"));
+    EXPECT_FALSE(store->HasKey(nasty));
+    ASSERT_TRUE(store->SetInt("score", 3400));
+    EXPECT_EQ(store->GetInt("score"), 3400);
+    EXPECT_TRUE(store->IntegrityCheck());
+    EXPECT_EQ(store->Status(), PreferenceStatus::OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PreferenceContract,
+    ::testing::Values(
+        StoreMaker{"memory",
+                   [](const TempDir&) { return std::make_unique<MemoryPreferenceStore>(); }},
+        StoreMaker{"sqlite", [](const TempDir& dir) { return OpenPreferenceStore(dir.Path()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePreferenceStore, ValuesSurviveARestartInWalMode) {
+    TempDir dir;
+    const std::string nested = (fs::path(dir.Path()) / "a" / "b").string();
+    {
+        auto store = OpenPreferenceStore(nested);
+        ASSERT_TRUE(store->SetInt("level", 9));
+        ASSERT_TRUE(store->SetString("cutscene0", "y"));
+        ASSERT_TRUE(store->SetInt("gone", 1));
+        ASSERT_TRUE(store->DeleteKey("gone"));
+    }
+    auto store = OpenPreferenceStore(nested);
+    EXPECT_EQ(store->Status(), PreferenceStatus::OK);
+    EXPECT_EQ(store->GetInt("level"), 9);
+    EXPECT_EQ(store->GetString("cutscene0"), "y");
+    EXPECT_FALSE(store->HasKey("gone"));
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(nested) / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST(SqlitePreferenceStore, UnreadableFilesAreMovedAsideNeverDeleted) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"not a database",
+         [](const std::string& path) {
+             WriteAll(path, "level:System.Int32_12;score:System.Int32_3400;");
+             WriteAll(path + "-wal", "stale journal");
+         }},
+        {"damaged pages",
+         [](const std::string& path) {
+             {
+                 auto store = OpenPreferenceStore(fs::path(path).parent_path().string());
+                 for (int i = 0; i < 400; ++i)
+                     ASSERT_TRUE(
+                         store->SetString("key" + std::to_string(i), std::string(200, 'v')));
+             }
+             // Fold the journal in, then scribble over the middle of the file.
+             std::string bytes = ReadAll(path);
+             ASSERT_GT(bytes.size(), 8192u);
+             for (size_t i = 4096; i < bytes.size() - 1024; i += 7)
+                 bytes[i] = static_cast<char>(0xA5);
+             WriteAll(path, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File();
+        c.spoil(path);
+        const std::string original = ReadAll(path);
+        const bool hadWal = fs::exists(path + "-wal");
+        const std::string originalWal = hadWal ? ReadAll(path + "-wal") : "";
+
+        DebugLog::ClearRing();
+        auto store = OpenPreferenceStore(dir.Path());
+        EXPECT_EQ(store->Status(), PreferenceStatus::RESET);
+        EXPECT_TRUE(DebugLog::Contains("moved it to"));
+        EXPECT_TRUE(store->SetInt("level", 1));
+        EXPECT_EQ(store->GetInt("level"), 1);
+        EXPECT_TRUE(store->IntegrityCheck());
+
+        std::vector<fs::path> aside = MovedAside(dir.Path());
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(ReadAll(aside[0].string()), original);
+        if (hadWal) {
+            EXPECT_EQ(ReadAll(aside[0].string() + "-wal"), originalWal);
+        }
+
+        // A second spoiled file does not overwrite the first one moved aside.
+        store.reset();
+        WriteAll(path, "garbage again, a different length");
+        fs::remove(path + "-wal");
+        fs::remove(path + "-shm");
+        store = OpenPreferenceStore(dir.Path());
+        EXPECT_EQ(store->Status(), PreferenceStatus::RESET);
+        std::vector<fs::path> asideNow = MovedAside(dir.Path());
+        EXPECT_EQ(ReadAll(aside[0].string()), original);
+        bool secondKept = false;
+        for (const fs::path& p : asideNow)
+            secondKept |= ReadAll(p.string()) == "garbage again, a different length";
+        EXPECT_TRUE(secondKept);
+    }
+}
+
+TEST(SqlitePreferenceStore, NoPlaceToWriteFallsBackToMemory) {
+    TempDir dir;
+    const std::string blocker = dir.File("not-a-dir");
+    WriteAll(blocker, "x");
+    DebugLog::ClearRing();
+    auto store = OpenPreferenceStore((fs::path(blocker) / "data").string());
+    EXPECT_EQ(store->Status(), PreferenceStatus::MEMORY_ONLY);
+    EXPECT_TRUE(DebugLog::Contains("no store could be opened"));
+    EXPECT_TRUE(store->SetInt("level", 4));
+    EXPECT_EQ(store->GetInt("level"), 4);
+}
+
+TEST(SqlitePreferenceStore, ReadOnlyFileKeepsItsValuesAndRefusesSets) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind root";
+    TempDir dir;
+    {
+        auto store = OpenPreferenceStore(dir.Path());
+        ASSERT_TRUE(store->SetInt("level", 5));
+    }
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir.File(), fs::perms::owner_read);
+    auto store = OpenPreferenceStore(dir.Path());
+    const PreferenceStatus status = store->Status();
+    ASSERT_TRUE(status == PreferenceStatus::READ_ONLY || status == PreferenceStatus::MEMORY_ONLY);
+    if (status == PreferenceStatus::READ_ONLY) {
+        EXPECT_EQ(store->GetInt("level"), 5);
+        EXPECT_FALSE(store->SetInt("level", 6));
+    } else {
+        store->SetInt("level", 6);
+    }
+    EXPECT_EQ(store->GetInt("level"), 6);
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    fs::permissions(dir.File(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(SqlitePreferenceStore, AFullDiskFailsSetsButKeepsThemForTheRun) {
+    TempDir dir;
+    auto store = OpenPreferenceStore(dir.Path());
+    ASSERT_TRUE(store->SetInt("level", 3));
+    ASSERT_TRUE(store->SetInt("score", 100));
+
+    // A file size limit makes every growing write fail the way a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(fs::file_size(dir.File() + "-wal") + 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    DebugLog::ClearRing();
+    const std::string big(256 * 1024, 'z');
+    const bool bigSaved = store->SetString("big", big);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(bigSaved);
+    EXPECT_EQ(store->Status(), PreferenceStatus::WRITE_FAILED);
+    EXPECT_TRUE(DebugLog::Contains("[error] preferences: saving a value failed"));
+    EXPECT_EQ(store->GetString("big"), big);
+    EXPECT_EQ(store->GetInt("level"), 3);
+
+    // Room again: later sets are durable, and what failed stays unsaved across a restart.
+    EXPECT_TRUE(store->SetInt("level", 4));
+    EXPECT_TRUE(store->IntegrityCheck());
+    store.reset();
+    store = OpenPreferenceStore(dir.Path());
+    EXPECT_EQ(store->Status(), PreferenceStatus::OK);
+    EXPECT_EQ(store->GetInt("level"), 4);
+    EXPECT_FALSE(store->HasKey("big"));
+}
