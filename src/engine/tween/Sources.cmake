@@ -1,0 +1,8 @@
+list(APPEND ORBIT_ENGINE_SOURCES
+    engine/tween/Ease.cpp
+    engine/tween/EffectTweens.cpp
+    engine/tween/SequenceCore.cpp
+    engine/tween/TweenCore.cpp
+    engine/tween/TweenManager.cpp
+    engine/tween/TweenPath.cpp
+)

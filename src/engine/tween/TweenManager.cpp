@@ -1,0 +1,97 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+
+namespace engine {
+
+TweenManager& TweenManager::Default() {
+    static TweenManager sDefault;
+    return sDefault;
+}
+
+void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
+    if (!tween)
+        return;
+    (mUpdating ? mAdded : mTweens).push_back(std::move(tween));
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    mUpdating = true;
+    const std::size_t count = mTweens.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // A copy keeps the tween alive while its callbacks run.
+        std::shared_ptr<TweenCore> tween = mTweens[i];
+        if (tween->mInSequence)
+            continue;
+        tween->Advance((tween->mIgnoreTimeScale ? unscaledDeltaTime : deltaTime) * mTimeScale);
+    }
+    mUpdating = false;
+
+    // Finished tweens let go of their callbacks here, never while one of them runs.
+    std::vector<std::shared_ptr<TweenCore>> finished;
+    auto done = [](const std::shared_ptr<TweenCore>& t) {
+        return t->mKilled || t->mComplete || t->mInSequence;
+    };
+    for (const auto& tween : mTweens)
+        if (done(tween) && !tween->mInSequence)
+            finished.push_back(tween);
+    mTweens.erase(std::remove_if(mTweens.begin(), mTweens.end(), done), mTweens.end());
+    for (auto& tween : mAdded)
+        mTweens.push_back(std::move(tween));
+    mAdded.clear();
+    for (const auto& tween : finished)
+        tween->Release();
+}
+
+std::vector<std::shared_ptr<TweenCore>> TweenManager::Snapshot() const {
+    std::vector<std::shared_ptr<TweenCore>> all = mTweens;
+    all.insert(all.end(), mAdded.begin(), mAdded.end());
+    return all;
+}
+
+int TweenManager::Kill(const void* targetKey, bool complete) {
+    int killed = 0;
+    for (const auto& tween : Snapshot()) {
+        if (tween->mTargetKey != targetKey || tween->mKilled || tween->mInSequence ||
+            tween->mComplete)
+            continue;
+        tween->Kill(complete);
+        ++killed;
+    }
+    return killed;
+}
+
+void TweenManager::KillAll(bool complete) {
+    for (const auto& tween : Snapshot())
+        if (!tween->mKilled && !tween->mInSequence && !tween->mComplete)
+            tween->Kill(complete);
+}
+
+void TweenManager::Clear() {
+    KillAll(false);
+    std::vector<std::shared_ptr<TweenCore>> all = Snapshot();
+    mTweens.clear();
+    mAdded.clear();
+    for (const auto& tween : all) {
+        tween->mKilled = true;
+        tween->Release();
+    }
+}
+
+bool TweenManager::IsTweening(const void* targetKey) const {
+    auto running = [&](const std::shared_ptr<TweenCore>& t) {
+        return t->mTargetKey == targetKey && !t->mKilled && !t->mComplete && !t->mInSequence;
+    };
+    return std::any_of(mTweens.begin(), mTweens.end(), running) ||
+           std::any_of(mAdded.begin(), mAdded.end(), running);
+}
+
+std::size_t TweenManager::Count() const {
+    auto running = [](const std::shared_ptr<TweenCore>& t) {
+        return !t->mKilled && !t->mComplete && !t->mInSequence;
+    };
+    return static_cast<std::size_t>(std::count_if(mTweens.begin(), mTweens.end(), running) +
+                                    std::count_if(mAdded.begin(), mAdded.end(), running));
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/tween/TweenCore.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// Advances every running tween once per frame, after the routines and before rendering, and
+/// drops the ones that completed or were killed. Tweens register themselves when they are made.
+class TweenManager {
+public:
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    /// The engine's manager; the tween factories register with it.
+    static TweenManager& Default();
+
+    void Add(std::shared_ptr<TweenCore> tween);
+
+    /// The per-frame entry point: game-time tweens move by deltaTime, those that ignore the
+    /// time scale by unscaledDeltaTime, both times the manager's own time scale. A tween made
+    /// while this runs (in a callback) starts moving in the next frame.
+    void Update(float deltaTime, float unscaledDeltaTime);
+
+    /// Kills every tween on that target (not those inside sequences); with complete, each jumps to
+    /// its end first. Returns how many were killed.
+    int Kill(const void* targetKey, bool complete = false);
+    void KillAll(bool complete = false);
+    /// Kills every tween and lets go of it at once (shutdown, tests); never from a tween callback.
+    void Clear();
+    bool IsTweening(const void* targetKey) const;
+    /// Tweens still running or waiting for their delay (sequences count once).
+    std::size_t Count() const;
+
+    /// A global speed for every tween (1 is normal, 0 freezes them), on top of the game time scale.
+    float TimeScale() const { return mTimeScale; }
+    void SetTimeScale(float scale) { mTimeScale = scale > 0.0f ? scale : 0.0f; }
+
+private:
+    std::vector<std::shared_ptr<TweenCore>> Snapshot() const;
+
+    std::vector<std::shared_ptr<TweenCore>> mTweens;
+    std::vector<std::shared_ptr<TweenCore>> mAdded;
+    bool mUpdating = false;
+    float mTimeScale = 1.0f;
+};
+
+} // namespace engine
