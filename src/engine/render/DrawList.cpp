@@ -121,7 +121,21 @@ void DrawList::PushText(const TextRun& run) {
     if (mTextCache == nullptr || run.text.empty() || run.color.a <= 0.0f || run.fontSize <= 0) {
         return;
     }
-    const float scale = std::max(mTransform.Scale(), 1e-4f);
+    // Output pixels per box unit: the transform's scale times the box's own (a canvas scaler, a
+    // scale tween). Rasterising in quarter-octave steps keeps an animated scale from making a
+    // new string every frame; within a step the cached pixels are stretched.
+    float scale = mTransform.Scale();
+    if (run.boxWidth > 0 && run.boxHeight > 0) {
+        const float ex = run.corners[3].x - run.corners[0].x;
+        const float ey = run.corners[3].y - run.corners[0].y;
+        const float fx = run.corners[1].x - run.corners[0].x;
+        const float fy = run.corners[1].y - run.corners[0].y;
+        scale *= std::sqrt(std::fabs(ex * fy - ey * fx) / (run.boxWidth * run.boxHeight));
+    }
+    if (!(scale > 1e-4f)) {
+        return; // collapsed to nothing
+    }
+    scale = std::exp2(std::round(std::log2(scale) * 4.0f) / 4.0f);
     const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
     const int wrapWidth =
         run.wrap && run.boxWidth > 0 ? std::max(1, static_cast<int>(run.boxWidth * scale)) : 0;

@@ -165,11 +165,17 @@ private:
     int mTextRuns = 0;
 };
 
-/// Anything a frame draws: views, world sprites, particle effects.
+/// Anything a frame draws: views, world sprites, particle effects. The frame walks the scene in
+/// hierarchy order: a component that is also a Drawable draws when it is enabled on an active
+/// object, before its object's children, and gets DrawAfterChildren once they have drawn (a mask
+/// pops its clip there). Outside canvases, drawables go in increasing SortingOrder, ties in
+/// hierarchy order.
 class Drawable {
 public:
     virtual ~Drawable() = default;
     virtual void Draw(DrawList& list) = 0;
+    virtual void DrawAfterChildren(DrawList&) {}
+    virtual int SortingOrder() const { return 0; }
 };
 
 } // namespace engine
