@@ -24,13 +24,13 @@ enum class RenderMode { SCREEN_SPACE_OVERLAY = 0, SCREEN_SPACE_CAMERA = 1, WORLD
 class Canvas : public Component {
 public:
     RenderMode GetRenderMode() const { return mRenderMode; }
-    void SetRenderMode(RenderMode mode) { mRenderMode = mode; }
+    void SetRenderMode(RenderMode mode);
     /// The camera of SCREEN_SPACE_CAMERA (and the one events use in WORLD_SPACE); nullptr if
     /// unset or destroyed.
     Camera* WorldCamera() const;
     void SetWorldCamera(Camera* camera);
     float PlaneDistance() const { return mPlaneDistance; }
-    void SetPlaneDistance(float distance) { mPlaneDistance = distance; }
+    void SetPlaneDistance(float distance);
     /// Draw order among root canvases (and nested ones that override sorting): lower first.
     int SortingOrder() const { return mSortingOrder; }
     void SetSortingOrder(int order) { mSortingOrder = order; }
@@ -46,8 +46,9 @@ public:
     /// The screen area the canvas covers in pixels: the screen, or its camera's viewport.
     Rect PixelRect() const;
 
-    /// Lays out the canvas rect transform for the current screen. Does nothing for world-space
-    /// and nested canvases.
+    /// Lays out the canvas rect transform for the current screen (or camera). Does nothing for
+    /// world-space and nested canvases. Runs every Scene::Update and whenever a setting of the
+    /// canvas or its scaler changes.
     void Refresh();
 
     /// Maps a world point on this canvas to a screen point (pixels, bottom-left origin; z the
@@ -57,11 +58,14 @@ public:
     Camera* RenderCamera() const;
 
 protected:
-    void Awake() override;
+    void Attached() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class CanvasScaler;
+    void RefreshIfLive();
+
     RenderMode mRenderMode = RenderMode::SCREEN_SPACE_OVERLAY;
     Camera* mCamera = nullptr;
     LifetimeWatch mCameraWatch;

@@ -23,28 +23,35 @@ public:
     static constexpr Vector2 DEFAULT_REFERENCE_RESOLUTION{1080, 1920};
 
     ScaleMode UiScaleMode() const { return mScaleMode; }
-    void SetUiScaleMode(ScaleMode mode) { mScaleMode = mode; }
+    void SetUiScaleMode(ScaleMode mode);
     Vector2 ReferenceResolution() const { return mReference; }
     /// A component of zero or less is refused (kept as it was).
     void SetReferenceResolution(Vector2 resolution);
     ScreenMatchMode GetScreenMatchMode() const { return mMatchMode; }
-    void SetScreenMatchMode(ScreenMatchMode mode) { mMatchMode = mode; }
+    void SetScreenMatchMode(ScreenMatchMode mode);
     float MatchWidthOrHeight() const { return mMatch; }
-    void SetMatchWidthOrHeight(float match) { mMatch = Mathf::Clamp01(match); }
+    void SetMatchWidthOrHeight(float match);
     /// The factor of CONSTANT_PIXEL_SIZE.
     float ScaleFactor() const { return mScaleFactor; }
-    void SetScaleFactor(float factor) { mScaleFactor = factor > 0 ? factor : mScaleFactor; }
+    void SetScaleFactor(float factor);
     /// CONSTANT_PHYSICAL_SIZE: the dpi sprites are authored for, and the one assumed when the
     /// screen reports none.
     float DefaultSpriteDpi() const { return mSpriteDpi; }
-    void SetDefaultSpriteDpi(float dpi) { mSpriteDpi = dpi > 0 ? dpi : mSpriteDpi; }
+    void SetDefaultSpriteDpi(float dpi);
     float FallbackScreenDpi() const { return mFallbackDpi; }
-    void SetFallbackScreenDpi(float dpi) { mFallbackDpi = dpi > 0 ? dpi : mFallbackDpi; }
+    void SetFallbackScreenDpi(float dpi);
 
     /// Screen pixels per canvas unit for a screen (or camera viewport) of that size and density.
     float ComputeScaleFactor(Vector2 screenSize, float dpi) const;
 
+protected:
+    void OnEnable() override { RefreshCanvas(); }
+    void OnDisable() override { RefreshCanvas(); }
+
 private:
+    /// Lays the canvas on this object out again after a change.
+    void RefreshCanvas();
+
     ScaleMode mScaleMode = ScaleMode::SCALE_WITH_SCREEN_SIZE;
     Vector2 mReference = DEFAULT_REFERENCE_RESOLUTION;
     ScreenMatchMode mMatchMode = ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT;

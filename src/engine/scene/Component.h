@@ -61,6 +61,9 @@ public:
     void StopAllRoutines();
 
 protected:
+    /// Right after the component joins its object, before any lifecycle hook (even on an inactive
+    /// object): the place to set up what the object must carry, such as a rect transform.
+    virtual void Attached() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

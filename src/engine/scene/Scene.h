@@ -122,7 +122,8 @@ private:
     friend class Canvas;
 
     SceneObject* Create(std::string name, SceneObject* parent, bool rect);
-    SceneObject* Build(const Prefab& prefab, SceneObject* parent);
+    SceneObject* Build(const Prefab& prefab, SceneObject* parent, const Vector3* position,
+                       const Quaternion* rotation);
     /// Active, enabled components in hierarchy order with a watch each, for a pass that may
     /// change the tree while it runs.
     struct Entry {
@@ -141,6 +142,8 @@ private:
     };
     std::vector<MarkedObject> mMarked;
     std::vector<Entry> mMarkedComponents;
+    /// Components attached while a prefab was being built, woken when the outermost build ends.
+    std::vector<Entry> mPendingWake;
     std::map<std::string, Prefab, std::less<>> mPrefabs;
     std::vector<Camera*> mCameras;
     std::vector<Canvas*> mCanvases;

@@ -66,6 +66,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
+    /// This object is `ancestor` or lies under it.
     bool IsChildOf(const SceneObject& ancestor) const;
     /// A descendant by a '/'-separated path of names ("Panel/Button"), inactive ones included.
     SceneObject* FindChild(std::string_view path) const;

@@ -1,0 +1,384 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/DebugLog.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene* Scene::sActive = nullptr;
+
+Scene::Scene() {
+    if (!sActive) {
+        sActive = this;
+    }
+}
+
+Scene::~Scene() {
+    mTearingDown = true;
+    // hooks may make new objects while the scene goes; give them a few rounds, then let go
+    for (int round = 0; round < 64 && !mRoots.empty(); ++round) {
+        std::vector<MarkedObject> roots;
+        for (const auto& r : mRoots) {
+            roots.push_back({r.get(), r->Watch()});
+        }
+        for (auto& r : roots) {
+            if (r.watch.Alive()) {
+                DestroyImmediate(r.object);
+            }
+        }
+    }
+    mRoots.clear();
+    if (sActive == this) {
+        sActive = nullptr;
+    }
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
+    return Create(std::move(name), parent, false);
+}
+
+SceneObject* Scene::CreateRectObject(std::string name, SceneObject* parent) {
+    return Create(std::move(name), parent, true);
+}
+
+SceneObject* Scene::Create(std::string name, SceneObject* parent, bool rect) {
+    if (parent && parent->mScene != this) {
+        DebugLog::LogError("'" + name + "' not made: its parent belongs to another scene");
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> owned(new SceneObject(*this, std::move(name), rect));
+    SceneObject* raw = owned.get();
+    raw->mParent = parent;
+    if (parent) {
+        // a child of a dying object dies with it and never wakes
+        raw->mDestroying = parent->mDestroying;
+        parent->mChildren.push_back(std::move(owned));
+    } else {
+        mRoots.push_back(std::move(owned));
+    }
+    return raw;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+    std::vector<SceneObject*> out;
+    out.reserve(mRoots.size());
+    for (const auto& r : mRoots) {
+        out.push_back(r.get());
+    }
+    return out;
+}
+
+namespace {
+
+template <class F> bool Walk(SceneObject& o, bool includeInactive, const F& visit) {
+    if (!includeInactive && !o.ActiveSelf()) {
+        return true;
+    }
+    if (!visit(o)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+        if (!Walk(*o.Child(i), includeInactive, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+SceneObject* Scene::Find(std::string_view name, bool includeInactive) const {
+    if (name.find('/') != std::string_view::npos) {
+        std::size_t slash = name.find('/');
+        std::string_view rootName = name.substr(0, slash);
+        for (const auto& r : mRoots) {
+            if (r->Name() != rootName) {
+                continue;
+            }
+            SceneObject* found = r->FindChild(name.substr(slash + 1));
+            if (found && (includeInactive || found->ActiveInHierarchy())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    SceneObject* found = nullptr;
+    for (const auto& r : mRoots) {
+        Walk(*r, includeInactive, [&](SceneObject& o) {
+            if (o.Name() == name) {
+                found = &o;
+                return false;
+            }
+            return true;
+        });
+        if (found) {
+            break;
+        }
+    }
+    return found;
+}
+
+std::vector<SceneObject*> Scene::FindAll(std::string_view name, bool includeInactive) const {
+    std::vector<SceneObject*> out;
+    for (const auto& r : mRoots) {
+        Walk(*r, includeInactive, [&](SceneObject& o) {
+            if (o.Name() == name) {
+                out.push_back(&o);
+            }
+            return true;
+        });
+    }
+    return out;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    for (const auto& r : mRoots) {
+        Walk(*r, false, [&](SceneObject& o) {
+            if (o.CompareTag(tag)) {
+                found = &o;
+                return false;
+            }
+            return true;
+        });
+        if (found) {
+            break;
+        }
+    }
+    return found;
+}
+
+void Scene::VisitActive(const std::function<bool(SceneObject&)>& visit) const {
+    // the visitor may change the tree: walk a copy of each level, checking each object lives
+    auto walk = [&visit](auto& self, const std::vector<SceneObject*>& level) -> void {
+        std::vector<std::pair<SceneObject*, LifetimeWatch>> items;
+        items.reserve(level.size());
+        for (SceneObject* o : level) {
+            items.emplace_back(o, o->Watch());
+        }
+        for (auto& [o, watch] : items) {
+            if (!watch.Alive() || !o->ActiveInHierarchy()) {
+                continue;
+            }
+            if (visit(*o) && watch.Alive()) {
+                self(self, o->Children());
+            }
+        }
+    };
+    walk(walk, Roots());
+}
+
+void Scene::Destroy(SceneObject* object) {
+    if (!object || object->mMarkedForDestroy || object->mDestroying) {
+        return;
+    }
+    object->mMarkedForDestroy = true;
+    mMarked.push_back({object, object->Watch()});
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->mMarkedForDestroy || component->mDestroying) {
+        return;
+    }
+    component->mMarkedForDestroy = true;
+    mMarkedComponents.push_back({component, component->Watch()});
+}
+
+void Scene::DestroyImmediate(SceneObject* object) {
+    if (!object || object->mDestroying) {
+        return;
+    }
+    object->RunDestroyHooks();
+    // the object is still in its parent's list: hooks cannot free or move a dying object
+    std::unique_ptr<SceneObject> owned = object->DetachFromSiblings();
+    owned.reset();
+}
+
+void Scene::DestroyImmediate(Component* component) {
+    if (!component || component->mDestroying) {
+        return;
+    }
+    LifetimeWatch watch = component->Watch();
+    SceneObject& object = component->GetObject();
+    component->RunDestroyHooks();
+    if (watch.Alive()) {
+        object.RemoveComponent(component);
+    }
+}
+
+std::vector<Scene::Entry> Scene::CollectEnabled() const {
+    std::vector<Entry> out;
+    auto walk = [&out](auto& self, const SceneObject& o) -> void {
+        if (!o.ActiveSelf()) {
+            return;
+        }
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component* c = o.ComponentAt(i);
+            if (c->IsActiveAndEnabled()) {
+                out.push_back({c, c->Watch()});
+            }
+        }
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+            self(self, *o.Child(i));
+        }
+    };
+    for (const auto& r : mRoots) {
+        walk(walk, *r);
+    }
+    return out;
+}
+
+void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
+    for (const auto& e : entries) {
+        if (e.watch.Alive() && !e.component->Started() && e.component->IsActiveAndEnabled()) {
+            e.component->RunStart();
+        }
+    }
+}
+
+void Scene::FixedUpdate() {
+    std::vector<Entry> entries = CollectEnabled();
+    RunPendingStarts(entries);
+    for (const auto& e : entries) {
+        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
+            e.component->RunFixedUpdate();
+        }
+    }
+}
+
+void Scene::Update() {
+    std::vector<Canvas*> canvases = mCanvases;
+    for (Canvas* c : canvases) {
+        c->Refresh();
+    }
+    std::vector<Entry> entries = CollectEnabled();
+    RunPendingStarts(entries);
+    for (const auto& e : entries) {
+        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
+            e.component->RunUpdate();
+        }
+    }
+}
+
+void Scene::DestroyMarked() {
+    for (int round = 0; !mMarked.empty() || !mMarkedComponents.empty(); ++round) {
+        if (round == 64) {
+            DebugLog::LogWarning("destroy hooks keep marking objects; the rest waits a frame");
+            return;
+        }
+        std::vector<Entry> components;
+        components.swap(mMarkedComponents);
+        for (auto& e : components) {
+            if (e.watch.Alive()) {
+                DestroyImmediate(e.component);
+            }
+        }
+        std::vector<MarkedObject> objects;
+        objects.swap(mMarked);
+        for (auto& m : objects) {
+            if (m.watch.Alive()) {
+                DestroyImmediate(m.object);
+            }
+        }
+    }
+}
+
+Prefab Scene::RegisterPrefab(std::string name, PrefabBuilder builder, bool rect) {
+    Prefab prefab(name, std::move(builder), rect);
+    mPrefabs.insert_or_assign(std::move(name), prefab);
+    return prefab;
+}
+
+const Prefab* Scene::FindPrefab(std::string_view name) const {
+    auto it = mPrefabs.find(name);
+    return it == mPrefabs.end() ? nullptr : &it->second;
+}
+
+SceneObject* Scene::Build(const Prefab& prefab, SceneObject* parent, const Vector3* position,
+                          const Quaternion* rotation) {
+    if (!prefab.Valid()) {
+        DebugLog::LogError("instantiate: empty prefab");
+        return nullptr;
+    }
+    SceneObject* root = Create(prefab.Name(), parent, prefab.Rect());
+    if (!root) {
+        return nullptr;
+    }
+    LifetimeWatch watch = root->Watch();
+    struct BuildScope {
+        Scene& scene;
+        explicit BuildScope(Scene& s) : scene(s) { ++scene.mBuildDepth; }
+        ~BuildScope() { --scene.mBuildDepth; }
+    };
+    {
+        BuildScope scope(*this);
+        prefab.Build(*root);
+        if (watch.Alive()) {
+            if (rotation) {
+                root->GetTransform().SetRotation(*rotation);
+            }
+            if (position) {
+                root->GetTransform().SetPosition(*position);
+            }
+        }
+    }
+    if (mBuildDepth == 0) {
+        // wake the copy in hierarchy order, then whatever the builder attached elsewhere
+        if (watch.Alive()) {
+            root->RefreshSubtree();
+        }
+        std::vector<Entry> pending;
+        pending.swap(mPendingWake);
+        for (auto& e : pending) {
+            if (e.watch.Alive()) {
+                e.component->RefreshState();
+            }
+        }
+    }
+    return watch.Alive() ? root : nullptr;
+}
+
+SceneObject* Scene::Instantiate(const Prefab& prefab, SceneObject* parent) {
+    return Build(prefab, parent, nullptr, nullptr);
+}
+
+SceneObject* Scene::Instantiate(const Prefab& prefab, SceneObject* parent, Vector3 worldPosition,
+                                Quaternion worldRotation) {
+    return Build(prefab, parent, &worldPosition, &worldRotation);
+}
+
+SceneObject* Scene::Instantiate(std::string_view prefabName, SceneObject* parent) {
+    const Prefab* prefab = FindPrefab(prefabName);
+    if (!prefab) {
+        DebugLog::LogError("instantiate: no prefab named '" + std::string(prefabName) + "'");
+        return nullptr;
+    }
+    Prefab copy = *prefab; // the builder may register prefabs and move the map's entries
+    return Build(copy, parent, nullptr, nullptr);
+}
+
+SceneObject* Scene::Instantiate(std::string_view prefabName, SceneObject* parent,
+                                Vector3 worldPosition, Quaternion worldRotation) {
+    const Prefab* prefab = FindPrefab(prefabName);
+    if (!prefab) {
+        DebugLog::LogError("instantiate: no prefab named '" + std::string(prefabName) + "'");
+        return nullptr;
+    }
+    Prefab copy = *prefab;
+    return Build(copy, parent, &worldPosition, &worldRotation);
+}
+
+Camera* Scene::MainCamera() const {
+    for (Camera* c : mCameras) {
+        if (c->GetObject().CompareTag("MainCamera")) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace engine
