@@ -213,19 +213,6 @@ constexpr ShapeList BuildSwapShapes() {
 constexpr ShapeList COUNT_SHAPES = BuildCountShapes();
 constexpr ShapeList SWAP_SHAPES = BuildSwapShapes();
 
-constexpr bool AllDistinct() {
-    for (int32_t a = 0; a < PRE_BLOB_COUNT; ++a) {
-        for (int32_t b = a + 1; b < PRE_BLOB_COUNT; ++b) {
-            if (PRE_BLOBS[a] == PRE_BLOBS[b]) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-// The shape count is exact only because no triple appears twice.
-static_assert(AllDistinct());
-
 constexpr int32_t ShapeAnchorTotal(const ShapeList& list) {
     int32_t total = 0;
     for (int32_t s = 0; s < list.count; ++s) {
@@ -235,6 +222,8 @@ constexpr int32_t ShapeAnchorTotal(const ShapeList& list) {
     }
     return total;
 }
+// Two equal triples would share a shape and an anchor; a full count proves there are none, which
+// is what makes counting by shapes exact.
 static_assert(ShapeAnchorTotal(COUNT_SHAPES) == PRE_BLOB_COUNT);
 static_assert(ShapeAnchorTotal(SWAP_SHAPES) == PRE_BLOB_COUNT);
 
