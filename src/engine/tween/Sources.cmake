@@ -5,4 +5,5 @@ list(APPEND ORBIT_ENGINE_SOURCES
     engine/tween/TweenCore.cpp
     engine/tween/TweenManager.cpp
     engine/tween/TweenPath.cpp
+    engine/tween/TransformTweens.cpp
 )
