@@ -1,0 +1,152 @@
+#include "engine/app/Engine.h"
+
+#include "engine/DebugLog.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/fx/ParticleEmitter.h"
+#include "engine/input/Input.h"
+#include "engine/render/TextCache.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(const Options& options) {
+    if (options.backend != BackendKind::HEADLESS) {
+        mBackend = SdlBackend::Create(options.window);
+        if (!mBackend) {
+            if (options.backend == BackendKind::SDL) {
+                DebugLog::LogError(
+                    "no display: the window backend was asked for; running headless");
+            } else {
+                DebugLog::LogWarning("no display: running headless");
+            }
+        }
+    }
+    bool sound = options.sound;
+    if (!mBackend) {
+        HeadlessBackend::Options headless = options.headless;
+        if (options.backend != BackendKind::HEADLESS) {
+            // Standing in for a window: the window's size, drawn into memory so captures work.
+            headless.width = options.window.width;
+            headless.height = options.window.height;
+            headless.drawing = HeadlessBackend::Drawing::MEMORY;
+        }
+        mBackend = std::make_unique<HeadlessBackend>(headless);
+        sound = false;
+    }
+    Init(sound, options.fontPath);
+}
+
+Engine::Engine(std::unique_ptr<Backend> backend, bool sound) : mBackend(std::move(backend)) {
+    if (!mBackend) {
+        mBackend = std::make_unique<HeadlessBackend>();
+    }
+    Init(sound && !mBackend->IsHeadless(), {});
+}
+
+void Engine::Init(bool sound, const std::string& fontPath) {
+    Time::Reset(&mBackend->GetClock());
+    Input::State().Reset();
+    Audio::Init(sound);
+    if (!fontPath.empty() && GetRenderer().Text() != nullptr) {
+        GetRenderer().Text()->SetFontPath(fontPath);
+    }
+    mScene = std::make_unique<Scene>();
+    mScene->SetActive();
+}
+
+Engine::~Engine() {
+    // The scene goes first: its components' destroy hooks may still stop routines and tweens.
+    mScene.reset();
+    RoutineRunner::Default().StopAll();
+    TweenManager::Default().Clear();
+    Audio::Shutdown();
+    Time::Reset(nullptr);
+}
+
+HeadlessBackend* Engine::Headless() {
+    return dynamic_cast<HeadlessBackend*>(mBackend.get());
+}
+
+bool Engine::CaptureNextFrame(std::string path) {
+    mScreenshotPath = std::move(path);
+    mScreenshotOk = false;
+    GetRenderer().SetKeepPixels(true);
+    return true;
+}
+
+// One frame, always in this order:
+//   1. advance the clocks (Time: real, unscaled and scaled delta, fixed steps due)
+//   2. read platform input into the frame's input state
+//   3. run the fixed steps that are due (FixedUpdate, 0.02 s of game time each)
+//   4. dispatch pointer events (the current event system)
+//   5. update components (Start first for those that have not started)
+//   6. resume routines waiting for the next frame, for seconds, a predicate or a tween
+//   7. advance tweens, particles and audio
+//   8. render (scene to draw list to renderer; a requested screenshot is written)
+//   9. resume routines waiting for the end of the frame
+//  10. destroy what was marked for destruction
+// Routines resumed in one phase run in the order they were suspended.
+void Engine::RunFrame() {
+    mBackend->BeginFrame();
+    Time::Advance();
+
+    if (!mBackend->PollInput(Input::State())) {
+        mQuit = true;
+    }
+
+    for (int step = 0; step < Time::FixedStepsDue(); ++step) {
+        mScene->FixedUpdate();
+    }
+
+    EventSystem::DispatchFrame();
+
+    mScene->Update();
+
+    RoutineRunner::Default().ResumeAfterUpdate();
+
+    TweenManager::Default().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    ParticleWorld::Main().Advance(Time::DeltaTime());
+    Audio::Advance(Time::UnscaledDeltaTime());
+
+    Renderer& renderer = GetRenderer();
+    renderer.BeginFrame(SceneDrawer::ClearColor(*mScene));
+    mDrawList.Begin(renderer.OutputWidth(), renderer.OutputHeight());
+    mDrawList.SetTextCache(renderer.Text());
+    mDrawer.Draw(*mScene, mDrawList);
+    renderer.Draw(mDrawList);
+    renderer.EndFrame();
+    if (!mScreenshotPath.empty()) {
+        mScreenshotOk = renderer.SaveScreenshot(mScreenshotPath);
+        if (mScreenshotOk) {
+            DebugLog::Log("screenshot written: " + mScreenshotPath);
+        }
+        mScreenshotPath.clear();
+        renderer.SetKeepPixels(false);
+    }
+
+    RoutineRunner::Default().ResumeEndOfFrame();
+
+    mScene->DestroyMarked();
+    ++mFrames;
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !mQuit; ++i) {
+        RunFrame();
+    }
+}
+
+void Engine::Run() {
+    while (!mQuit) {
+        RunFrame();
+        mBackend->WaitForNextFrame();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/app/Backend.h"
+#include "engine/app/SceneDrawer.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/render/DrawList.h"
+#include "engine/sdl/SdlBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+/// The frame driver: owns the backend, the scene and the frame's draw list, and runs every frame
+/// in one fixed order (see RunFrame).
+class Engine {
+public:
+    enum class BackendKind {
+        /// A window when there is a display, otherwise headless (said once in the log).
+        AUTO = 0,
+        SDL = 1,
+        HEADLESS = 2
+    };
+    struct Options {
+        BackendKind backend = BackendKind::AUTO;
+        SdlBackend::Options window;
+        HeadlessBackend::Options headless;
+        /// Play sound when there is a device (never in headless runs).
+        bool sound = true;
+        /// Font for texts; empty keeps the default.
+        std::string fontPath;
+    };
+
+    Engine();
+    explicit Engine(const Options& options);
+    /// An engine on a backend made by the caller (tests).
+    explicit Engine(std::unique_ptr<Backend> backend, bool sound = false);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scene& GetScene() { return *mScene; }
+    Backend& GetBackend() { return *mBackend; }
+    Renderer& GetRenderer() { return mBackend->GetRenderer(); }
+    /// The headless backend, or nullptr when a window runs.
+    HeadlessBackend* Headless();
+    /// What the last frame drew.
+    const DrawList& LastDrawList() const { return mDrawList; }
+
+    /// One frame; see the order in Engine.cpp.
+    void RunFrame();
+    /// n frames back to back, with no pacing (headless runs, tests, captures).
+    void RunFrames(int count);
+    /// Frames paced to the display until the window is closed or Quit is called.
+    void Run();
+    void Quit() { mQuit = true; }
+    bool QuitRequested() const { return mQuit; }
+
+    /// Writes the next frame drawn as a PNG file. False at once when this renderer keeps no
+    /// pixels; otherwise the result is LastScreenshotOk() after that frame.
+    bool CaptureNextFrame(std::string path);
+    bool LastScreenshotOk() const { return mScreenshotOk; }
+
+    long FramesRun() const { return mFrames; }
+
+private:
+    void Init(bool sound, const std::string& fontPath);
+
+    std::unique_ptr<Backend> mBackend;
+    std::unique_ptr<Scene> mScene;
+    DrawList mDrawList;
+    SceneDrawer mDrawer;
+    std::string mScreenshotPath;
+    bool mScreenshotOk = false;
+    bool mQuit = false;
+    long mFrames = 0;
+};
+
+} // namespace engine

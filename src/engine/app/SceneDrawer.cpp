@@ -1,0 +1,167 @@
+#include "engine/app/SceneDrawer.h"
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+/// The affine map that a projection `f` makes of the x-y plane around `origin` (exact for
+/// orthographic cameras looking along z, which is how the game's 2-D views are seen).
+Affine2 Linearise(const std::function<Vector3(Vector3)>& f, Vector3 origin) {
+    const Vector3 o = f(origin);
+    const Vector3 x = f(origin + Vector3(1, 0, 0));
+    const Vector3 y = f(origin + Vector3(0, 1, 0));
+    Affine2 m;
+    m.a = x.x - o.x;
+    m.b = x.y - o.y;
+    m.c = y.x - o.x;
+    m.d = y.y - o.y;
+    m.tx = o.x - m.a * origin.x - m.c * origin.y;
+    m.ty = o.y - m.b * origin.x - m.d * origin.y;
+    return m;
+}
+
+template <class F> void ForEachDrawable(SceneObject& object, F&& f) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
+        if (!c->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (auto* d = dynamic_cast<Drawable*>(c)) {
+            f(*d);
+        }
+    }
+}
+
+Canvas* EnabledCanvas(SceneObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* canvas = dynamic_cast<Canvas*>(object.ComponentAt(i));
+        if (canvas != nullptr && canvas->IsActiveAndEnabled()) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Affine2 SceneDrawer::CameraMap(const Camera& camera) {
+    return Linearise([&](Vector3 p) { return camera.WorldToScreenPoint(p); },
+                     camera.GetTransform().Position() + Vector3(0, 0, camera.NearClipPlane() + 1));
+}
+
+Affine2 SceneDrawer::CanvasMap(const Canvas& canvas) {
+    if (canvas.RenderCamera() == nullptr) {
+        return Affine2{}; // an overlay: its world units are screen pixels
+    }
+    return Linearise([&](Vector3 p) { return canvas.WorldToScreenPoint(p); },
+                     canvas.GetTransform().Position());
+}
+
+Color SceneDrawer::ClearColor(const Scene& scene) {
+    const Camera* first = nullptr;
+    for (const Camera* camera : scene.Cameras()) {
+        if (camera->IsActiveAndEnabled() &&
+            (first == nullptr || camera->Depth() < first->Depth())) {
+            first = camera;
+        }
+    }
+    return first != nullptr ? first->BackgroundColor() : Color::Black();
+}
+
+void SceneDrawer::Collect(SceneObject& object) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    if (Canvas* canvas = EnabledCanvas(object)) {
+        mCanvases.push_back(canvas); // its whole tree draws with the canvas
+        return;
+    }
+    ForEachDrawable(object, [&](Drawable& d) {
+        mWorld.push_back({&d, object.Layer(), d.SortingOrder(), static_cast<int>(mWorld.size())});
+    });
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Collect(*object.Child(i));
+    }
+}
+
+void SceneDrawer::DrawCanvasTree(SceneObject& object, DrawList& list) {
+    if (!object.ActiveSelf()) {
+        return;
+    }
+    ForEachDrawable(object, [&](Drawable& d) { d.Draw(list); });
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        DrawCanvasTree(*object.Child(i), list);
+    }
+    ForEachDrawable(object, [&](Drawable& d) { d.DrawAfterChildren(list); });
+}
+
+void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
+    mWorld.clear();
+    mCanvases.clear();
+    for (SceneObject* root : scene.Roots()) {
+        Collect(*root);
+    }
+    std::stable_sort(mWorld.begin(), mWorld.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+    std::stable_sort(mCanvases.begin(), mCanvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
+
+    std::vector<Camera*> cameras;
+    for (Camera* camera : scene.Cameras()) {
+        if (camera->IsActiveAndEnabled()) {
+            cameras.push_back(camera);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+
+    if (cameras.empty()) {
+        list.SetTransform(Affine2{});
+        for (const WorldItem& item : mWorld) {
+            item.drawable->Draw(list);
+        }
+    }
+    for (Camera* camera : cameras) {
+        const bool wholeScreen = camera->ViewportRect().x <= 0 && camera->ViewportRect().y <= 0 &&
+                                 camera->ViewportRect().width >= 1 &&
+                                 camera->ViewportRect().height >= 1;
+        if (!wholeScreen) {
+            list.SetTransform(Affine2{});
+            list.PushClip(camera->PixelRect());
+        }
+        list.SetTransform(CameraMap(*camera));
+        for (const WorldItem& item : mWorld) {
+            if ((camera->CullingMask() & (1 << item.layer)) != 0) {
+                item.drawable->Draw(list);
+            }
+        }
+        for (Canvas* canvas : mCanvases) {
+            if (canvas->RenderCamera() == camera) {
+                list.SetTransform(CanvasMap(*canvas));
+                DrawCanvasTree(canvas->GetObject(), list);
+            }
+        }
+        if (!wholeScreen) {
+            list.PopClip();
+        }
+    }
+    for (Canvas* canvas : mCanvases) {
+        if (canvas->RenderCamera() == nullptr) {
+            list.SetTransform(Affine2{});
+            DrawCanvasTree(canvas->GetObject(), list);
+        }
+    }
+    list.SetTransform(Affine2{});
+}
+
+} // namespace engine

@@ -1,0 +1,4 @@
+list(APPEND ORBIT_ENGINE_SOURCES
+    engine/app/Engine.cpp
+    engine/app/SceneDrawer.cpp
+)
