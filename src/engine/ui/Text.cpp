@@ -1,0 +1,35 @@
+#include "engine/ui/Text.h"
+
+#include "engine/scene/RectTransform.h"
+
+namespace engine {
+
+TextRun Text::MakeRun() const {
+    TextRun run;
+    run.text = mText;
+    run.fontSize = mFontSize;
+    run.color = DrawColor();
+    run.alignH = mAlignH;
+    run.alignV = mAlignV;
+    run.wrap = mWrap;
+    if (const RectTransform* rect = GetRectTransform()) {
+        const Vector2 size = rect->Size();
+        run.boxWidth = size.x;
+        run.boxHeight = size.y;
+        run.corners = ToCorners(rect->WorldCorners());
+    }
+    return run;
+}
+
+void Text::DrawGraphic(DrawList& list) {
+    if (mText.empty() || !GetRectTransform()) {
+        return;
+    }
+    TextRun run = MakeRun();
+    if (run.color.a <= 0) {
+        return;
+    }
+    list.PushText(run);
+}
+
+} // namespace engine
