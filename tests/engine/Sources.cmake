@@ -8,5 +8,6 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/InputStateTest.cpp
     engine/PreferenceStoreTest.cpp
     engine/PreferenceCrashTest.cpp
+    engine/AudioTest.cpp
 )
 list(TRANSFORM ORBIT_ENGINE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
