@@ -4,6 +4,7 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/StateAndManagerTest.cpp
     model/GameManagerTest.cpp
     model/ControlManagersTest.cpp
+    model/AnimationQueueTest.cpp
     model/BoardDataUtilsTest.cpp
     model/MatchingMeshTest.cpp
     model/MatchingPatternRecognitionTest.cpp
