@@ -3,6 +3,7 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/RoutineTest.cpp
     engine/TimeTest.cpp
     engine/TweenTest.cpp
+    engine/TimelinePlayerTest.cpp
     engine/DrawListTest.cpp
     engine/RendererTest.cpp
     engine/InputStateTest.cpp

@@ -1,0 +1,3 @@
+list(APPEND ORBIT_ENGINE_SOURCES
+    engine/timeline/TimelinePlayer.cpp
+)
