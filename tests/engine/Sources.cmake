@@ -6,6 +6,7 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/TimelinePlayerTest.cpp
     engine/DrawListTest.cpp
     engine/RendererTest.cpp
+    engine/EngineTest.cpp
     engine/InputStateTest.cpp
     engine/PreferenceStoreTest.cpp
     engine/PreferenceCrashTest.cpp

@@ -1,0 +1,188 @@
+#include "engine/app/Engine.h"
+#include "engine/DebugLog.h"
+#include "engine/render/Painter.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+/// Writes every hook the frame reaches into the log, tagged with the frame it ran in.
+class Recorder : public Component, public Drawable, public IPointerDownHandler {
+public:
+    explicit Recorder(Log& log) : mLog(log) {}
+    void Note(const std::string& what) {
+        mLog.push_back(std::to_string(Time::FrameCount()) + " " + what);
+    }
+    bool destroyAt3 = true;
+
+protected:
+    void Start() override { StartRoutine(Loop()); }
+    void FixedUpdate() override { Note("fixed"); }
+    void Update() override {
+        Note("update");
+        if (Time::FrameCount() == 2) {
+            // The tween outlives the recorder; it writes to the log, never to the recorder.
+            Tweens::Virtual(0, 1, 10, [log = &mLog](float) {
+                log->push_back(std::to_string(Time::FrameCount()) + " tween");
+            });
+        }
+        if (Time::FrameCount() == 3 && destroyAt3) {
+            GetObject().Destroy();
+        }
+    }
+    void OnDestroy() override { Note("destroy"); }
+    void OnPointerDown(PointerEventData&) override { Note("pointer"); }
+    void Draw(DrawList&) override { Note("draw"); }
+
+private:
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            Note("next-frame");
+            co_await EndOfFrame{};
+            Note("end-of-frame");
+        }
+    }
+    Log& mLog;
+};
+
+std::vector<std::string> Frame(const Log& log, int frame) {
+    std::vector<std::string> out;
+    const std::string prefix = std::to_string(frame) + " ";
+    for (const std::string& line : log) {
+        if (line.rfind(prefix, 0) == 0) {
+            out.push_back(line.substr(prefix.size()));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Engine, RunsEveryPhaseOfAFrameInOrder) {
+    HeadlessBackend::Options options;
+    options.width = 100;
+    options.height = 100;
+    options.frameStep = 0.05; // two or three fixed steps a frame
+    Engine engine(std::make_unique<HeadlessBackend>(options));
+    Scene& scene = engine.GetScene();
+    scene.CreateObject("events")->AddComponent<EventSystem>();
+    SceneObject* canvasObject = scene.CreateRectObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    SceneObject* target = scene.CreateRectObject("target", canvasObject);
+    target->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
+    target->AddComponent<Image>();
+    Log log;
+    target->AddComponent<Recorder>(log);
+    engine.Headless()->Script().Wait(2).Down(50, 50).Wait(1).Up(50, 50);
+
+    engine.RunFrames(4);
+
+    // Frame 1: the routine starts in Start, so its first next-frame wait ends in frame 2.
+    const std::vector<std::string> frame1 = Frame(log, 1);
+    ASSERT_FALSE(frame1.empty());
+    EXPECT_EQ(frame1.back(), "draw");
+    const std::vector<std::string> expected3 = {"fixed",  "fixed",        "pointer",
+                                                "update", "next-frame",   "tween",
+                                                "draw",   "end-of-frame", "destroy"};
+    std::vector<std::string> frame3 = Frame(log, 3);
+    // The number of fixed steps depends on rounding; only their place matters.
+    while (frame3.size() > 2 && frame3[0] == "fixed" && frame3[1] == "fixed" &&
+           frame3[2] == "fixed") {
+        frame3.erase(frame3.begin());
+    }
+    EXPECT_EQ(frame3, expected3);
+    EXPECT_EQ(Frame(log, 4), std::vector<std::string>{"tween"})
+        << "destroyed at the end of frame 3";
+}
+
+TEST(Engine, DrawsCamerasThenOverlayCanvasesAndCapturesTheFrame) {
+    HeadlessBackend::Options options;
+    options.width = 200;
+    options.height = 200;
+    options.drawing = HeadlessBackend::Drawing::MEMORY;
+    Engine engine(std::make_unique<HeadlessBackend>(options));
+    Scene& scene = engine.GetScene();
+
+    SceneObject* cameraObject = scene.CreateObject("camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographicSize(1.0f); // 2 world units across 200 pixels of height
+    camera->SetBackgroundColor(Color(0, 0, 1));
+
+    // A red square sprite of 1 x 1 world units at the world origin: the centre of the screen.
+    Bitmap red(100, 100, Color(1, 0, 0));
+    auto sprite = Sprite::FromTexture(Texture::Create(red), "red");
+    sprite->pixelsPerUnit = 100;
+    SceneObject* world = scene.CreateObject("sprite");
+    world->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+
+    // An overlay image over the bottom quarter, above the sprite.
+    SceneObject* canvasObject = scene.CreateRectObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    SceneObject* bar = scene.CreateRectObject("bar", canvasObject);
+    bar->GetRectTransform()->SetAnchors({0, 0}, {1, 0.3f});
+    bar->GetRectTransform()->SetSizeDelta({0, 0});
+    bar->AddComponent<Image>()->SetColor(Color(0, 1, 0));
+
+    const std::string path = ::testing::TempDir() + "orbit-engine-frame.png";
+    engine.CaptureNextFrame(path);
+    engine.RunFrame();
+    ASSERT_TRUE(engine.LastScreenshotOk());
+    const Bitmap frame = LoadPng(path);
+    ASSERT_EQ(frame.Width(), 200);
+    ASSERT_EQ(frame.Height(), 200);
+    auto at = [&](int x, int y) { return frame.GetPixel(x, y); };
+    // The sprite covers rows and columns 50..150; the bar the bottom 60 rows.
+    EXPECT_EQ(at(100, 100), Color(1, 0, 0)) << "sprite at the centre";
+    EXPECT_EQ(at(100, 20), Color(0, 0, 1)) << "background above it";
+    EXPECT_EQ(at(100, 190), Color(0, 1, 0)) << "overlay along the bottom";
+    EXPECT_EQ(at(100, 145), Color(0, 1, 0)) << "overlay over the sprite's lower edge";
+    EXPECT_EQ(at(100, 135), Color(1, 0, 0));
+    EXPECT_EQ(at(20, 100), Color(0, 0, 1)) << "the sprite is one unit wide";
+}
+
+TEST(Engine, NoDisplayFallsBackToHeadlessAndSaysSo) {
+    DebugLog::ClearRing();
+    Engine::Options options;
+    options.backend = Engine::BackendKind::AUTO;
+    options.window.hidden = true;
+    {
+        // An unknown video driver stands in for a machine with no display.
+        const char* saved = std::getenv("SDL_VIDEODRIVER");
+        const std::string keep = saved ? saved : "";
+        setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+        Engine engine(options);
+        if (saved) {
+            setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        ASSERT_NE(engine.Headless(), nullptr);
+        EXPECT_TRUE(DebugLog::Contains("no display"));
+        engine.RunFrames(3);
+        EXPECT_EQ(engine.FramesRun(), 3);
+        EXPECT_EQ(engine.GetRenderer().OutputWidth(), options.window.width);
+    }
+}
