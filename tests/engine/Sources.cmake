@@ -4,12 +4,19 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/TimeTest.cpp
     engine/TweenTest.cpp
     engine/TimelinePlayerTest.cpp
+    engine/TransformTweensTest.cpp
     engine/DrawListTest.cpp
     engine/RendererTest.cpp
     engine/EngineTest.cpp
     engine/InputStateTest.cpp
+    engine/EventSystemTest.cpp
+    engine/UIComponentsTest.cpp
+    engine/LayoutGroupTest.cpp
     engine/PreferenceStoreTest.cpp
     engine/PreferenceCrashTest.cpp
     engine/AudioTest.cpp
+    engine/SceneTreeTest.cpp
+    engine/RectTransformTest.cpp
+    engine/ParticleTest.cpp
 )
 list(TRANSFORM ORBIT_ENGINE_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)

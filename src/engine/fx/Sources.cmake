@@ -1,0 +1,4 @@
+list(APPEND ORBIT_ENGINE_SOURCES
+    engine/fx/ParticleEmitter.cpp
+    engine/fx/ParticleSystem.cpp
+)
