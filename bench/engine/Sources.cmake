@@ -1,3 +1,4 @@
 # Benchmark sources of the engine, relative to bench/.
 list(APPEND ORBIT_BENCH_SOURCES
+    engine/PreferenceStoreBench.cpp
 )
