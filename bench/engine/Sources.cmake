@@ -1,4 +1,5 @@
 # Benchmark sources of the engine, relative to bench/.
 list(APPEND ORBIT_BENCH_SOURCES
+    engine/MotionBench.cpp
     engine/PreferenceStoreBench.cpp
 )
