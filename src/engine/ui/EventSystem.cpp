@@ -61,11 +61,6 @@ template <class H, class Call> void Execute(SceneObject* object, Call call) {
     }
 }
 
-Canvas* ParentCanvas(const Canvas& canvas) {
-    SceneObject* parent = canvas.GetObject().Parent();
-    return parent ? parent->GetComponentInParent<Canvas>(true) : nullptr;
-}
-
 // Draw order key of a graphic on its canvas: larger draws later, on top.
 struct Candidate {
     Graphic* graphic;
@@ -126,24 +121,20 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
             if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget()) {
                 continue;
             }
-            Canvas* canvas = graphic->GetCanvas();
-            // UI outside an enabled canvas is not shown, so it cannot be hit either.
-            if (!canvas || !canvas->IsActiveAndEnabled()) {
+            // Only what the frame draws can be hit, in the order it is drawn.
+            Canvas* canvas = graphic->DrawingCanvas();
+            if (!canvas) {
                 continue;
             }
             if (!CanvasGroup::BlocksRaycastsAt(object) || !graphic->Raycast(screenPoint)) {
                 continue;
             }
-            Canvas* sorting = canvas;
-            for (Canvas* c = canvas; c; c = ParentCanvas(*c)) {
-                sorting = c;
-                if (c->OverrideSorting()) {
-                    break;
-                }
+            const Camera* camera = canvas->RenderCamera();
+            if (camera && !camera->IsActiveAndEnabled()) {
+                continue;
             }
-            const Camera* camera = canvas->RootCanvas()->RenderCamera();
             hits.push_back({graphic, camera ? 0 : 1, camera ? camera->Depth() : 0.0f,
-                            sorting->SortingOrder(), index});
+                            canvas->SortingOrder(), index});
         }
         return true;
     });

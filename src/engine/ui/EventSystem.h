@@ -16,9 +16,9 @@ class SceneObject;
 /// Turns the frame's pointer input into pointer events for the UI.
 ///
 /// Each frame it finds the top-most raycast target under the pointer (the one drawn last:
-/// overlay canvases above camera and world canvases, then higher canvas sorting order, then
-/// later in the hierarchy) and sends, in this order: exit / enter for what the pointer left and
-/// reached; press to the target (or its nearest ancestor that handles it), which becomes the
+/// overlay canvases above camera canvases (cameras by depth), then higher canvas sorting order,
+/// then later in the hierarchy) and sends, in this order: exit / enter for what the pointer left
+/// and reached; press to the target (or its nearest ancestor that handles it), which becomes the
 /// press target; drag while the pointer moves, to the drag target chosen at the press; release
 /// to the press target, and click when the release is over it.
 ///

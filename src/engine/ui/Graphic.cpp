@@ -26,12 +26,26 @@ Canvas* Graphic::GetCanvas() const {
     return GetObject().GetComponentInParent<Canvas>(true);
 }
 
+Canvas* Graphic::DrawingCanvas() const {
+    Canvas* top = nullptr;
+    for (const SceneObject* o = &GetObject(); o; o = o->Parent()) {
+        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+            auto* canvas = dynamic_cast<Canvas*>(o->ComponentAt(i));
+            if (canvas && canvas->IsActiveAndEnabled()) {
+                top = canvas;
+                break;
+            }
+        }
+    }
+    return top;
+}
+
 std::optional<std::array<Vector2, 4>> Graphic::ScreenCorners() const {
     auto world = WorldCorners();
     if (!world) {
         return std::nullopt;
     }
-    const Canvas* canvas = GetCanvas();
+    const Canvas* canvas = DrawingCanvas();
     std::array<Vector2, 4> screen;
     for (int i = 0; i < 4; ++i) {
         // Outside any canvas world units are taken as pixels, as an overlay would show them.

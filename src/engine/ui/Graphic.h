@@ -38,6 +38,9 @@ public:
     std::optional<std::array<Vector3, 4>> WorldCorners() const;
     /// The nearest canvas at or above the object; nullptr outside any canvas.
     Canvas* GetCanvas() const;
+    /// The canvas the frame draws it with: the top-most enabled canvas at or above the object;
+    /// nullptr when there is none (then it is neither drawn nor hit).
+    Canvas* DrawingCanvas() const;
     /// The rect as it appears on screen (pixels, origin bottom-left).
     std::optional<std::array<Vector2, 4>> ScreenCorners() const;
 

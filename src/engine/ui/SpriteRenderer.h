@@ -23,7 +23,7 @@ public:
 
     Color GetColor() const { return mColor; }
     void SetColor(Color color) { mColor = color; }
-    int SortingOrder() const { return mSortingOrder; }
+    int SortingOrder() const override { return mSortingOrder; }
     void SetSortingOrder(int order) { mSortingOrder = order; }
     bool FlipX() const { return mFlipX; }
     void SetFlipX(bool flip) { mFlipX = flip; }
