@@ -23,12 +23,13 @@ namespace {
 // A fresh directory per test, removed afterwards.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "orbit-prefs-XXXXXX").string();
+    explicit TempDir(const char* name = "orbit-prefs-XXXXXX") {
+        std::string pattern = (fs::temp_directory_path() / name).string();
         mPath = mkdtemp(pattern.data()) ? pattern : "";
     }
     ~TempDir() {
         std::error_code ec;
+        fs::permissions(mPath, fs::perms::owner_all, ec); // a test may have made it read-only
         fs::remove_all(mPath, ec);
     }
     const std::string& Path() const { return mPath; }
@@ -230,7 +231,7 @@ TEST(SqlitePreferenceStore, NoPlaceToWriteFallsBackToMemory) {
 TEST(SqlitePreferenceStore, ReadOnlyFileKeepsItsValuesAndRefusesSets) {
     if (geteuid() == 0)
         GTEST_SKIP() << "file permissions do not bind root";
-    TempDir dir;
+    TempDir dir("orbit-prefs %?#-XXXXXX"); // characters a file address must escape
     {
         auto store = OpenPreferenceStore(dir.Path());
         ASSERT_TRUE(store->SetInt("level", 5));
@@ -238,17 +239,11 @@ TEST(SqlitePreferenceStore, ReadOnlyFileKeepsItsValuesAndRefusesSets) {
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     fs::permissions(dir.File(), fs::perms::owner_read);
     auto store = OpenPreferenceStore(dir.Path());
-    const PreferenceStatus status = store->Status();
-    ASSERT_TRUE(status == PreferenceStatus::READ_ONLY || status == PreferenceStatus::MEMORY_ONLY);
-    if (status == PreferenceStatus::READ_ONLY) {
-        EXPECT_EQ(store->GetInt("level"), 5);
-        EXPECT_FALSE(store->SetInt("level", 6));
-    } else {
-        store->SetInt("level", 6);
-    }
+    EXPECT_EQ(store->Status(), PreferenceStatus::READ_ONLY);
+    EXPECT_EQ(store->GetInt("level"), 5);
+    EXPECT_FALSE(store->SetInt("level", 6));
     EXPECT_EQ(store->GetInt("level"), 6);
-    fs::permissions(dir.Path(), fs::perms::owner_all);
-    fs::permissions(dir.File(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(store->IntegrityCheck());
 }
 
 TEST(SqlitePreferenceStore, AFullDiskFailsSetsButKeepsThemForTheRun) {

@@ -48,6 +48,22 @@ bool RowsSayOk(const std::vector<std::string>& rows) {
     return rows.size() == 1 && rows[0] == "ok";
 }
 
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    const std::string absolute = std::filesystem::absolute(path).string();
+    for (unsigned char c : absolute) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            static const char HEX[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -108,8 +124,12 @@ SqlitePreferenceStore::Open(const std::string& path,
     store.reset();
     auto attempt = [&](bool readOnly) -> int {
         sqlite3* db = nullptr;
-        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        // Read-only, the file is opened as immutable: a WAL file needs a writable directory for
+        // its shared index, and without one the player's values would not be readable at all.
+        int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
+                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        const std::string name = readOnly ? ImmutableUri(path) : path;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(db);
             return rc;
