@@ -1,4 +1,5 @@
 #include "engine/Random.h"
+#include "engine/fx/ParticlePool.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
@@ -223,4 +224,34 @@ TEST(ParticleSystem, PlaysAtTheObjectAndClearsWhenDeactivated) {
     object->SetActive(true);
     system->Play();
     EXPECT_TRUE(system->IsAlive());
+}
+
+TEST(ParticlePool, ReusesFinishedEmittersAndGrowsOnlyWhenAllAreBusy) {
+    ParticleWorld world;
+    ParticlePool pool(Burst(3, 0.5f), 2, 1, &world);
+    ParticleEmitter& a = pool.Play(0, 0);
+    ParticleEmitter& b = pool.Play(1, 0);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(pool.Size(), 2);
+    pool.Play(2, 0); // both busy
+    EXPECT_EQ(pool.Size(), 3);
+    EXPECT_EQ(pool.Grown(), 1);
+    EXPECT_EQ(pool.InUse(), 3);
+
+    // The copies do not all burst the same way.
+    EXPECT_NE(a.Particles()[0].vx, b.Particles()[0].vx);
+
+    world.Advance(0.6f);
+    EXPECT_EQ(pool.InUse(), 0);
+    for (int i = 0; i < 3; ++i)
+        pool.Play(0, 0);
+    EXPECT_EQ(pool.Size(), 3);
+    EXPECT_EQ(pool.Grown(), 1);
+
+    DrawList list;
+    list.Begin(10, 10);
+    pool.Draw(list);
+    EXPECT_EQ(list.QuadCount(), 9);
+    pool.Clear();
+    EXPECT_EQ(pool.InUse(), 0);
 }
