@@ -147,6 +147,12 @@ void GameConverter::UpdateAfterRemove(const BoardMechanic::RemoveResult& remove_
     for (const Move& move : remove_result.moves) {
         mUncagedObjects.erase(move.objectID);
         mCagedObjects.erase(move.objectID);
+        // The object goes back to the pool and will come back as an ordinary new piece, so it
+        // must not keep the behaviour of a cage or an animal.
+        mBoardMechanic.ObjectWantsThatSwappitySwap(move.objectID);
+        mBoardMechanic.ObjectDontCareAboutNoAdjacentRemoval(move.objectID);
+        mBoardMechanic.ObjectHasGivenUpThatFallTunnelLife(move.objectID);
+        mBoardMechanic.ObjectLearnedToBeFallBoundaryTolerant(move.objectID);
     }
 }
 

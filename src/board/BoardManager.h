@@ -1,0 +1,33 @@
+#pragma once
+
+#include "board/BoardData.h"
+#include "board/BoardManagerStateBasic.h"
+#include "board/BossLevelData.h"
+#include "core/BoardMessages.h"
+#include "core/Manager.h"
+
+#include <cstdint>
+#include <vector>
+
+/// Manager slot BOARD of the game core. It has one state, which owns the live board; the rest of
+/// the game calls the board operations here directly and gets turn packets back.
+class BoardManager : public Manager {
+public:
+    BoardManager();
+
+    BoardManagerStateBasic& State() const;
+
+    /// Per direction, the pieces a swap of the selected piece would clear.
+    void GetPotentialSwapOptions(const BoardPoint& selected_location,
+                                 PossibleDirections& possible_moves) const;
+    void DoSwap(const BoardPoint& start, const BoardPoint& end, BoardPacketList& packets);
+    void RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets);
+    void InitializeBossBattle(int32_t num_bosses_seen, const BossLevelData& bossData,
+                              BoardPacketList& packets);
+    bool IsPossibleToThrowCage(std::vector<CellIndex>& uncaged_index_list) const;
+    bool SetCage(const CellIndex& indices);
+    void ShuffleBoard(BoardPacketList& packets);
+    BoardPacketList ChangeFullBoard(const BoardDataArray& new_board);
+    BoardPacketList ChangeTypeAtIndex(const CellIndex& indices, int32_t type);
+    BoardPacketList ChangeTypeAtIndices(const std::vector<BoardData>& data);
+};

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "board/BoardData.h"
+#include "board/BoardMechanic.h"
+#include "board/BoardMessageSwapResponsePacket.h"
+#include "board/BoardPieceMoves.h"
+#include "board/BossLevelData.h"
+#include "board/GameConverter.h"
+#include "board/GridType.h"
+#include "core/BoardMessages.h"
+#include "core/StateObject.h"
+#include "matching/MatchingMesh.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <vector>
+
+using BoardPacketList = std::vector<BoardMessageSwapResponsePacket>;
+/// A cell as (x = column, y = row) in the floats the presentation works in.
+using BoardPoint = std::array<float, 2>;
+
+/// The board manager's one state. It owns the live board (mesh, mechanic, converter), builds the
+/// first board, answers selection and swap messages, and runs every board operation the game
+/// calls directly: turns, booster removals, shuffles, board changes and the boss's cages. Every
+/// operation reports what it did as turn packets.
+class BoardManagerStateBasic : public StateObject {
+public:
+    using Move = MatchingMesh::Move;
+    using SwapResult = BoardMechanic::SwapResult;
+    using RemoveResult = BoardMechanic::RemoveResult;
+    using Packet = BoardMessageSwapResponsePacket;
+    using Snapshot = std::shared_ptr<const BoardMessageCreateNewBoard>;
+
+    static constexpr int32_t NONE = MatchingMesh::NONE;
+
+    // One board for the whole program. Each Initialize builds them anew, so a new board manager
+    // starts from a clean mesh and replays exactly like the first one.
+    static std::unique_ptr<MatchingMesh> mBoardMesh;
+    static std::unique_ptr<BoardMechanic> mBoardMechanic;
+    static std::unique_ptr<GameConverter> mConverter;
+
+    BoardManagerStateBasic();
+    ~BoardManagerStateBasic() override;
+
+    // Set-up and messages
+    void Initialize() override;
+    std::set<MessageTypes> GetMessagesToListenFor() override;
+    void HandleMessages(const MessageList& messages) override;
+    MessageList OnUpdate() override;
+    MessageList OnExit() override;
+
+    // Possible moves and swap validation
+    void FindMatchLocationsFromSwapResult(const CellIndex& selected_location,
+                                          PossibleDirections& possible_indices) const;
+    static CellIndex GetVectorForDirection(int32_t dir);
+    void SetSwap(const BoardPoint& start, const BoardPoint& end);
+    int32_t GetDirectionFromSwapLocations() const;
+    SwapResult VerifySwapIsValid() const;
+    static SwapResult SetSwapResult(int32_t primaryVertexID, int32_t secondaryVertexID,
+                                    int32_t primaryToSecondaryDirection,
+                                    int32_t secondaryToPrimaryDirection, int32_t primaryObjectID,
+                                    int32_t secondaryObjectID,
+                                    const MatchingMesh::MatchCount& primaryMatchCount,
+                                    const MatchingMesh::MatchCount& secondaryMatchCount,
+                                    int32_t primaryBlobCount, int32_t secondaryBlobCount,
+                                    int32_t blobCount, std::vector<Move> moves);
+
+    // Shuffles and board changes
+    void ShuffleIfNeeded(BoardPacketList& packet_list, GameConverter& converter);
+    void Shuffle(BoardPacketList& packet_list, GameConverter& converter);
+    BoardPacketList ShuffleBoard();
+    /// Refuses (empty list, board unchanged) a board that is not a complete 7 x 7 of known types.
+    BoardPacketList ChangeFullBoard(const BoardDataArray& new_board);
+    BoardPacketList ChangeTypeAtIndex(const CellIndex& indices, int32_t type);
+    BoardPacketList ChangeTypeAtIndices(const std::vector<BoardData>& data);
+    /// Retypes the piece on a vertex in place; NONE (and nothing changed) for an empty vertex or
+    /// an unknown type.
+    int32_t ChangeObjectAtVertex(int32_t vertex, int32_t type);
+    Snapshot CreateNewBoardFromCurrentBoardMesh();
+
+    // The turn pipeline
+    BoardPacketList DoSwap();
+    BoardPacketList RemoveIndices(const std::vector<BoardPoint>& indices);
+    bool ClearMatches(BoardPacketList& packet_list, GameConverter& converter,
+                      std::span<const GridType> acceptableTypes);
+    bool ClearMatch(Packet& out_packet, BoardPacketList& packet_list, GameConverter& converter,
+                    std::span<const GridType> acceptableTypes);
+    void HandleSwapInteraction(const SwapResult& swap_result, Packet& packet);
+    void HandleRemoveBlobs(const SwapResult& swap_result, Packet& packet);
+    bool HandleFall(Packet& packet, BoardPacketList& packet_list, bool& needs_new_uncaged);
+    bool HandleFill(Packet& packet, bool& needs_new_uncaged);
+    void HandleRemoveAndFall(Packet& packet, Snapshot& message, const std::vector<Move>& moves);
+    void HandleRemoveIndices(std::vector<Move>& moves, Packet& packet, bool& needs_new_uncaged);
+    /// Takes the moves of caged pieces out of the list and returns those pieces.
+    ObjectIDSet UpdateForCagedObjectInMoves(std::vector<Move>& moves) const;
+    void HandleAdjacencyFromRemoveResult(const RemoveResult& removeResult, Packet& packet,
+                                         const std::vector<int32_t>& objs_removed_from_cages);
+
+    // Finish line, cages and the boss
+    std::vector<Move> CheckUncagesForFinishLine(Packet& packet, BoardPacketList& packet_list,
+                                                int32_t fall_direction);
+    std::vector<Move> UncagedObjectFinishLineReached(int32_t objectID, Packet& packet);
+    void CageObject(int32_t objectID);
+    void UncageObject(int32_t objectID);
+    bool SetCage(const CellIndex& indices);
+    bool IsPossibleToThrowCage(std::vector<CellIndex>& uncaged_index_list) const;
+    /// Refuses (empty list, nothing changed) boss data whose type or start cell is not valid.
+    BoardPacketList InitializeBoardForBoss(int32_t num_bosses_fought,
+                                           const BossLevelData& bossData);
+    void InitiateBossBattle(const BossLevelData& bossData);
+
+    static MatchingMesh& Mesh() { return *mBoardMesh; }
+    static BoardMechanic& Mechanic() { return *mBoardMechanic; }
+    static GameConverter& Converter() { return *mConverter; }
+
+    bool mGridLocationSelectedMessageReceived = false;
+    CellIndex mGridLocationSelectionIndices = {7, 7};
+    bool mSwapTilesMessageReceived = false;
+    std::optional<std::array<BoardPoint, 2>> mSwapLocationsIndices;
+    int32_t num_directions = 4;
+    GridType mBossSpecialType = GridType::BOSS_SPECIAL_WHITE;
+    int32_t mNumCageablesCreated = 0;
+    int32_t mNumCageablesGoal = 0;
+    bool mIsBossTutorial = false;
+    std::array<CellIndex, 2> mSwapPositionToRemoveCage = {OFF_BOARD_CELL, OFF_BOARD_CELL};
+    std::array<CellIndex, 2> mSwapPositionToDropCageable = {OFF_BOARD_CELL, OFF_BOARD_CELL};
+    uint32_t mBoardWidth = 0;
+    uint32_t mBoardHeight = 0;
+    BoardDataArray mTypeLayoutArray;
+    bool mHasNewBoard = false;
+    std::vector<GridType> mFillTypes;
+    ObjectIDSet mCagedObjectIDs;
+    ObjectIDSet mUncagedObjectIDs;
+    int32_t counter = 0;
+    int32_t obj_id_caged = -1;
+    bool is_caged = false;
+
+private:
+    bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
+    void ApplyFall(BoardMechanic::FallResult& fall);
+};

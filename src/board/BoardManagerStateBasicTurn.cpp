@@ -1,0 +1,386 @@
+// The turn pipeline of the board state: swaps, removals, falls, fills, cascades, booster
+// removals, the finish line and the boss's cages.
+#include "board/BoardCoordinates.h"
+#include "board/BoardManagerStateBasic.h"
+#include "board/GridTypeList.h"
+#include "engine/DebugLog.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+std::string_view GridTypeName(int32_t type) {
+    constexpr std::array<std::string_view, 9> NAMES = {"YELLOW",
+                                                       "BLUE",
+                                                       "RED",
+                                                       "GREEN",
+                                                       "GREY",
+                                                       "CYAN",
+                                                       "BOSS_SPECIAL_WHITE",
+                                                       "BOSS_SPECIAL_MAGENTA",
+                                                       "BOSS_SPECIAL_BLACK"};
+    if (type < 0 || type >= static_cast<int32_t>(NAMES.size())) {
+        return "UNKNOWN";
+    }
+    return NAMES[static_cast<size_t>(type)];
+}
+} // namespace
+
+BoardPacketList BoardManagerStateBasic::DoSwap() {
+    ++counter;
+    BoardPacketList packets;
+    const SwapResult swap = VerifySwapIsValid();
+    if (swap.blobCount > 0) {
+        Packet packet;
+        bool needsNewUncaged = false;
+        HandleSwapInteraction(swap, packet);
+        HandleRemoveBlobs(swap, packet);
+        HandleFall(packet, packets, needsNewUncaged);
+        HandleFill(packet, needsNewUncaged);
+        packets.push_back(std::move(packet));
+    }
+    ClearMatches(packets, *mConverter, mFillTypes);
+    if (!packets.empty()) {
+        packets.front().mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+    }
+    return packets;
+}
+
+void BoardManagerStateBasic::HandleSwapInteraction(const SwapResult& swap_result, Packet& packet) {
+    mConverter->UpdateAfterSwapBeforeApply(swap_result);
+    packet.UpdatePacketWithSwapData(swap_result, *mConverter);
+    const std::vector<Move> rejected = mBoardMesh->ApplyMoves(swap_result.moves);
+    for (const Move& move : rejected) {
+        mLog.Log("ERROR ~ Invalid move! " + MatchingMesh::MoveToString(move));
+    }
+    mConverter->UpdateAfterSwapAfterApply(swap_result, rejected);
+}
+
+void BoardManagerStateBasic::HandleRemoveBlobs(const SwapResult& swap_result, Packet& packet) {
+    // The mechanic walks the moves' end cells: the player's piece first, then the other one.
+    RemoveResult removal = mBoardMechanic->RemoveBlobs(swap_result.moves);
+    for (int32_t object : removal.adjacentRemovalActivatedObjectIDs) {
+        UncageObject(object);
+    }
+    mConverter->UpdateAfterRemove(removal, {});
+    packet.UpdatePacketWithRemoveData(std::move(removal), *mConverter, {});
+}
+
+void BoardManagerStateBasic::ApplyFall(BoardMechanic::FallResult& fall) {
+    mConverter->UpdateAfterFallBeforeApply(fall);
+    mBoardMesh->ApplyMoves(fall.moves);
+    mConverter->UpdateAfterFallAfterApply(fall);
+}
+
+bool BoardManagerStateBasic::HandleFall(Packet& packet, BoardPacketList& packet_list,
+                                        bool& needs_new_uncaged) {
+    BoardMechanic::FallResult fall = mBoardMechanic->Fall(MatchingMesh::DOWN);
+    if (fall.moves.empty()) {
+        return false;
+    }
+    ApplyFall(fall);
+    packet.UpdatePacketWithFallData(std::move(fall), *mConverter);
+    while (true) {
+        const std::vector<Move> reached =
+            CheckUncagesForFinishLine(packet, packet_list, MatchingMesh::DOWN);
+        if (reached.empty()) {
+            return true;
+        }
+        needs_new_uncaged = true;
+        HandleRemoveAndFall(packet, packet.mNewBoardMessage, reached);
+    }
+}
+
+std::vector<BoardMechanic::Move>
+BoardManagerStateBasic::CheckUncagesForFinishLine(Packet& packet, BoardPacketList& packet_list,
+                                                  int32_t fall_direction) {
+    std::vector<Move> removals;
+    if (mUncagedObjectIDs.empty()) {
+        return removals;
+    }
+    mLog.Log("CheckUncagesForFinishLine");
+    // Decided against the fall just written, before any packet is closed.
+    std::vector<int32_t> arrived;
+    for (int32_t object : mUncagedObjectIDs) {
+        if (LogOn()) {
+            mLog.Log("Checking uncaged object " + std::to_string(object));
+        }
+        if (packet.mFallResult.sensitiveObjectIDsAtBoundary.contains(object) ||
+            mBoardMechanic->IsUncagedObjectOnBoundary(object, fall_direction)) {
+            arrived.push_back(object);
+        }
+    }
+    for (int32_t object : arrived) {
+        packet_list.push_back(std::move(packet));
+        packet = Packet{};
+        if (LogOn()) {
+            mLog.Log("Uncaged object " + std::to_string(object) + " is at the boundary");
+        }
+        const std::vector<Move> removal = UncagedObjectFinishLineReached(object, packet);
+        removals.insert(removals.end(), removal.begin(), removal.end());
+    }
+    for (int32_t object : arrived) {
+        mUncagedObjectIDs.erase(object);
+    }
+    return removals;
+}
+
+std::vector<BoardMechanic::Move>
+BoardManagerStateBasic::UncagedObjectFinishLineReached(int32_t objectID, Packet&) {
+    mLog.Log("Uncaged object reached the bottom.");
+    const int32_t vertex = mConverter->ConvertObjectToVertex(objectID);
+    if (vertex == NONE) {
+        return {};
+    }
+    const int32_t removed = mBoardMesh->RemoveObjectAtVertex(vertex);
+    if (removed != objectID) {
+        return {};
+    }
+    return {Move{objectID, vertex, NONE}};
+}
+
+void BoardManagerStateBasic::HandleRemoveAndFall(Packet& packet, Snapshot& message,
+                                                 const std::vector<Move>& moves) {
+    if (LogOn()) {
+        for (const Move& move : moves) {
+            mLog.Log("Move:" + std::to_string(move.objectID) + "  " +
+                     std::to_string(move.startVertexID) + "  " + std::to_string(move.endVertexID));
+        }
+    }
+    RemoveResult removal;
+    removal.moves = moves;
+    removal.adjacentRemovalActivatedObjectIDs =
+        mBoardMechanic->UpdateForAdjacentRemovalSensitiveObjects(moves);
+    packet.UpdatePacketWithRemoveData(removal, *mConverter, {});
+    for (int32_t object : removal.adjacentRemovalActivatedObjectIDs) {
+        UncageObject(object);
+    }
+    mConverter->UpdateAfterRemove(removal, {});
+    BoardMechanic::FallResult fall = mBoardMechanic->Fall(MatchingMesh::DOWN);
+    if (!fall.moves.empty()) {
+        ApplyFall(fall);
+        packet.UpdatePacketWithFallData(std::move(fall), *mConverter);
+        message = CreateNewBoardFromCurrentBoardMesh();
+    }
+}
+
+bool BoardManagerStateBasic::HandleFill(Packet& packet, bool& needs_new_uncaged) {
+    BoardMechanic::FillResult fill = mBoardMechanic->Fill(mFillTypes, true);
+    const bool filled = !fill.moves.empty();
+    if (filled) {
+        mConverter->UpdateAfterFillBeforeApply(fill);
+        mBoardMesh->ApplyMoves(fill.moves);
+        if (needs_new_uncaged && mNumCageablesCreated != mNumCageablesGoal) {
+            UncageObject(mConverter->GetRandomObjectIDAtFillBoundary(fill.moves));
+            ++mNumCageablesCreated;
+        }
+        mConverter->UpdateAfterFillAfterApply(fill);
+        packet.UpdatePacketWithFillData(std::move(fill), *mConverter);
+    }
+    packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+    return filled;
+}
+
+bool BoardManagerStateBasic::ClearMatches(BoardPacketList& packet_list, GameConverter& converter,
+                                          std::span<const GridType> acceptableTypes) {
+    int32_t cleared = 0;
+    while (true) {
+        Packet packet;
+        if (!ClearMatch(packet, packet_list, converter, acceptableTypes)) {
+            break;
+        }
+        packet_list.push_back(std::move(packet));
+        ++cleared;
+    }
+    if (LogOn()) {
+        mLog.Log("Total moves to clear all known matches: " + std::to_string(cleared));
+    }
+    return true;
+}
+
+bool BoardManagerStateBasic::ClearMatch(Packet& out_packet, BoardPacketList& packet_list,
+                                        GameConverter& converter, std::span<const GridType>) {
+    MatchingMesh& mesh = *mBoardMesh;
+    for (int32_t vertex = 0; vertex < mesh.vertexCount; ++vertex) {
+        bool needsNewUncaged = false;
+        RemoveResult removal = mBoardMechanic->RemoveBlobs(vertex);
+        if (removal.moves.empty()) {
+            continue;
+        }
+        for (int32_t object : removal.adjacentRemovalActivatedObjectIDs) {
+            UncageObject(object);
+            mCagedObjectIDs.erase(object);
+        }
+        converter.UpdateAfterRemove(removal, {});
+        out_packet.UpdatePacketWithRemoveData(std::move(removal), converter, {});
+        HandleFall(out_packet, packet_list, needsNewUncaged);
+        HandleFill(out_packet, needsNewUncaged);
+        // A removal always leaves cells to fill, so this packet is the pass's cascade.
+        out_packet.mIsIndirectMatch = true;
+        out_packet.mBoardIndex = {vertex % mesh.columnCount, vertex / mesh.columnCount};
+        out_packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+        return true;
+    }
+    return false;
+}
+
+BoardPacketList BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoint>& indices) {
+    BoardPacketList packets;
+    const MatchingMesh& mesh = *mBoardMesh;
+    std::vector<Move> moves;
+    for (const BoardPoint& point : indices) {
+        const int32_t vertex =
+            mesh.toVertexID(TruncateBoardCoordinate(point[1]), TruncateBoardCoordinate(point[0]));
+        if (vertex == NONE || !mesh.isOccupied(vertex)) {
+            continue;
+        }
+        // A cell listed twice is removed once: every removed piece must leave exactly one gap.
+        const bool listed = std::any_of(moves.begin(), moves.end(), [vertex](const Move& move) {
+            return move.startVertexID == vertex;
+        });
+        if (!listed) {
+            moves.push_back(
+                Move{mesh.matchingVertices[static_cast<size_t>(vertex)].objectID, vertex, NONE});
+        }
+    }
+    if (!moves.empty()) {
+        bool needsNewUncaged = false;
+        Packet packet;
+        HandleRemoveIndices(moves, packet, needsNewUncaged);
+        HandleFall(packet, packets, needsNewUncaged);
+        HandleFill(packet, needsNewUncaged);
+        packets.push_back(std::move(packet));
+    }
+    ClearMatches(packets, *mConverter, mFillTypes);
+    if (!packets.empty()) {
+        packets.front().mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+    }
+    return packets;
+}
+
+ObjectIDSet BoardManagerStateBasic::UpdateForCagedObjectInMoves(std::vector<Move>& moves) const {
+    ObjectIDSet caged;
+    std::erase_if(moves, [&](const Move& move) {
+        if (mCagedObjectIDs.contains(move.objectID)) {
+            caged.insert(move.objectID);
+            return true;
+        }
+        return false;
+    });
+    return caged;
+}
+
+void BoardManagerStateBasic::HandleRemoveIndices(std::vector<Move>& moves, Packet& packet,
+                                                 bool& needs_new_uncaged) {
+    RemoveResult removal;
+    removal.adjacentRemovalActivatedObjectIDs = UpdateForCagedObjectInMoves(moves);
+    removal.moves = moves;
+    // Written while the pieces are still on their cells, so the step shows their types.
+    packet.UpdatePacketWithRemoveData(removal, *mConverter, {});
+    std::vector<int32_t> removedObjects;
+    removedObjects.reserve(removal.moves.size());
+    for (const Move& move : removal.moves) {
+        if (mUncagedObjectIDs.contains(move.objectID) || mCagedObjectIDs.contains(move.objectID)) {
+            needs_new_uncaged = true;
+        }
+        removedObjects.push_back(move.objectID);
+        mBoardMesh->RemoveObjectAtVertex(move.startVertexID);
+    }
+    HandleAdjacencyFromRemoveResult(removal, packet, removedObjects);
+    mConverter->UpdateAfterRemove(removal, removedObjects);
+}
+
+void BoardManagerStateBasic::HandleAdjacencyFromRemoveResult(
+    const RemoveResult& removeResult, Packet&,
+    const std::vector<int32_t>& objs_removed_from_cages) {
+    for (int32_t object : removeResult.adjacentRemovalActivatedObjectIDs) {
+        if (std::find(objs_removed_from_cages.begin(), objs_removed_from_cages.end(), object) !=
+            objs_removed_from_cages.end()) {
+            continue;
+        }
+        UncageObject(object);
+        mCagedObjectIDs.erase(object);
+    }
+}
+
+void BoardManagerStateBasic::CageObject(int32_t objectID) {
+    mCagedObjectIDs.insert(objectID);
+    mBoardMechanic->ObjectIdentifiesAsSwapDisabled(objectID);
+    mBoardMechanic->ObjectIdentifiesAsAdjacentRemovalSensitive(objectID);
+    mBoardMechanic->ObjectIdentifiesAsFallTunnel(objectID);
+}
+
+void BoardManagerStateBasic::UncageObject(int32_t objectID) {
+    const int32_t vertex = mConverter->ConvertObjectToVertex(objectID);
+    if (vertex == NONE) {
+        mLog.Log("UncageObject: the object is not on the board");
+        return;
+    }
+    mCagedObjectIDs.erase(objectID);
+    mBoardMechanic->ObjectWantsThatSwappitySwap(objectID);
+    mBoardMechanic->ObjectDontCareAboutNoAdjacentRemoval(objectID);
+    mBoardMechanic->ObjectHasGivenUpThatFallTunnelLife(objectID);
+    ChangeObjectAtVertex(vertex, static_cast<int32_t>(mBossSpecialType));
+    mUncagedObjectIDs.insert(objectID);
+    mBoardMechanic->ObjectIdentifiesAsFallBoundarySensitive(objectID);
+}
+
+bool BoardManagerStateBasic::SetCage(const CellIndex& indices) {
+    const int32_t object = mConverter->ConvertIndicesListToObject({indices[0], indices[1]});
+    if (!mBoardMesh->validObjectID(object)) {
+        return false;
+    }
+    is_caged = true;
+    CageObject(object);
+    mUncagedObjectIDs.erase(object);
+    return true;
+}
+
+bool BoardManagerStateBasic::IsPossibleToThrowCage(
+    std::vector<CellIndex>& uncaged_index_list) const {
+    uncaged_index_list.clear();
+    if (mUncagedObjectIDs.empty()) {
+        return false;
+    }
+    for (int32_t object : mUncagedObjectIDs) {
+        uncaged_index_list.push_back(
+            mConverter->VertexToCell(mConverter->ConvertObjectToVertex(object)));
+    }
+    return true;
+}
+
+BoardPacketList BoardManagerStateBasic::InitializeBoardForBoss(int32_t,
+                                                               const BossLevelData& bossData) {
+    const bool knownType = bossData.typeToCage >= 0 &&
+                           bossData.typeToCage < static_cast<int32_t>(GridType::MAX_GRID_TYPES);
+    const int32_t start = mConverter->CellToVertex(bossData.cageStartPosition);
+    if (!knownType || start == NONE || !mBoardMesh->isOccupied(start)) {
+        engine::DebugLog::LogError(
+            "InitializeBossBattle: type " + std::to_string(bossData.typeToCage) +
+            " or start cell (" + std::to_string(bossData.cageStartPosition[0]) + ", " +
+            std::to_string(bossData.cageStartPosition[1]) + ") is not usable; battle not set up");
+        return {};
+    }
+    mCagedObjectIDs.clear();
+    mUncagedObjectIDs.clear();
+    mBoardMechanic->Clear();
+    InitiateBossBattle(bossData);
+    BoardPacketList packets(1);
+    packets.front().mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+    return packets;
+}
+
+void BoardManagerStateBasic::InitiateBossBattle(const BossLevelData& bossData) {
+    mConverter->mNeedsNewUncaged = GameConverter::sMAX_CAGEABLES_ON_BOARD;
+    mNumCageablesCreated = 0;
+    mNumCageablesGoal = bossData.cagedGoalCount;
+    mIsBossTutorial = bossData.isTutorialRequest;
+    mSwapPositionToRemoveCage = bossData.swapToBreakCage;
+    mSwapPositionToDropCageable = bossData.swapToDropAnimal;
+    mBossSpecialType = static_cast<GridType>(bossData.typeToCage);
+    engine::DebugLog::Log("special_type = " + std::string(GridTypeName(bossData.typeToCage)));
+    UncageObject(mConverter->ConvertIndicesListToObject(
+        {bossData.cageStartPosition[0], bossData.cageStartPosition[1]}));
+    mNumCageablesCreated = 1;
+}
