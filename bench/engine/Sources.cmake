@@ -2,4 +2,6 @@
 list(APPEND ORBIT_BENCH_SOURCES
     engine/MotionBench.cpp
     engine/PreferenceStoreBench.cpp
+    engine/SceneBench.cpp
+    engine/ParticleBench.cpp
 )
