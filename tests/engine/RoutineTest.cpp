@@ -220,6 +220,11 @@ TEST_F(RoutineTest, RoutineOfADestroyedHostNeverResumes) {
 }
 
 namespace {
+Routine WaitsForOther(RoutineRunner* runner, RoutineHandle other, Log* log) {
+    co_await runner->WaitFor(other);
+    log->push_back("other ended");
+}
+
 Routine StopsItself(RoutineRunner* runner, RoutineHandle* self, Log* log) {
     co_await NextFrame{};
     runner->Stop(*self);
@@ -234,6 +239,16 @@ Routine StopsOther(RoutineRunner* runner, const int* host, Log* log) {
     log->push_back("stopped the others");
 }
 } // namespace
+
+TEST_F(RoutineTest, WaitForAnotherStartedRoutine) {
+    RoutineHandle other = mRunner.Start(EveryFrame(&mLog, "o", 2));
+    mRunner.Start(WaitsForOther(&mRunner, other, &mLog));
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(mLog, (Log{"o", "|update", "o", "|end", "|update", "|end", "|update", "other ended",
+                         "|end"}));
+}
 
 TEST_F(RoutineTest, RoutineStoppedWhileRunningEndsAtItsNextWait) {
     RoutineHandle self;

@@ -98,7 +98,10 @@ TEST_F(TweenTest, ValueFollowsTimeAndCallbacksFireInOrder) {
     Tween t = FloatTo(10.0f, 1.0f)
                   .OnStart([&] { mLog.push_back("start"); })
                   .OnUpdate([&] { ++updates; })
-                  .OnComplete([&] { mLog.push_back("complete"); })
+                  .OnComplete([&] {
+                      mLog.push_back("complete");
+                      t.Kill(); // a completed tween has nothing left to kill: no OnKill
+                  })
                   .OnKill([&] { mLog.push_back("kill"); });
     std::vector<float> seen;
     for (int i = 0; i < 5; ++i) {

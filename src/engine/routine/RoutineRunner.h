@@ -86,6 +86,10 @@ public:
     void StopAll();
 
     bool IsRunning(RoutineHandle handle) const;
+    /// co_await runner.WaitFor(handle): resumes once that routine has ended (or at once).
+    WaitUntil WaitFor(RoutineHandle handle) {
+        return WaitUntil{[this, handle] { return !IsRunning(handle); }};
+    }
     std::size_t Count() const;
     std::size_t CountOnHost(const void* hostKey) const;
 

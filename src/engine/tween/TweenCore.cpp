@@ -106,12 +106,14 @@ void TweenCore::Complete() {
 }
 
 void TweenCore::Kill(bool complete) {
-    if (mKilled)
+    // A tween that already completed has nothing left to kill.
+    if (mKilled || mComplete)
         return;
-    if (complete && !TargetGone())
+    if (complete && !TargetGone()) {
         Complete();
-    if (mKilled)
-        return;
+        if (mKilled)
+            return;
+    }
     mKilled = true;
     mPlaying = false;
     if (mOnKill)

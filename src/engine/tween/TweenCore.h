@@ -44,10 +44,16 @@ public:
     /// Rounds every written value to whole units (pixel-exact moves and shakes).
     bool mSnapping = false;
 
+    /// Once, when it first plays after its delay (start values have just been read).
     std::function<void()> mOnStart;
+    /// After every change of value.
     std::function<void()> mOnUpdate;
+    /// At the end of every loop.
     std::function<void()> mOnStepComplete;
+    /// When it reaches its end (also when Complete or Kill(true) takes it there).
     std::function<void()> mOnComplete;
+    /// When Kill ends it before it completed on its own (Kill(true) fires OnComplete first), also
+    /// by kill-by-target or a destroyed target. A tween that simply completes gets no OnKill.
     std::function<void()> mOnKill;
 
     bool IsActive() const { return !mKilled; }
@@ -74,7 +80,7 @@ public:
     /// Jumps to the end (the end of the current loop for endless loops) and completes.
     void Complete();
     /// Ends the tween; with complete it first jumps to the end. A target that is gone is never
-    /// touched: the tween ends without applying anything.
+    /// touched: the tween ends without applying anything. Does nothing once it has completed.
     void Kill(bool complete = false);
 
     /// Drops callbacks and captured accessors so that no reference cycle outlives the tween.
