@@ -250,11 +250,14 @@ void Scene::FixedUpdate() {
     }
 }
 
-void Scene::Update() {
-    std::vector<Canvas*> canvases = mCanvases;
-    for (Canvas* c : canvases) {
+void Scene::RefreshCanvases() {
+    for (Canvas* c : mCanvases) {
         c->Refresh();
     }
+}
+
+void Scene::Update() {
+    RefreshCanvases();
     std::vector<Entry> entries = CollectEnabled();
     RunPendingStarts(entries);
     for (const auto& e : entries) {

@@ -83,10 +83,12 @@ public:
     // --- per-frame entry points ---
     /// One fixed step: Start for components that have not started, then FixedUpdate.
     void FixedUpdate();
-    /// Lays out the canvases for the current screen, runs Start for components that have not
-    /// started, then Update for every enabled component, in hierarchy order. Components added
-    /// during this pass start next frame.
+    /// RefreshCanvases(), then Start for components that have not started, then Update for every
+    /// enabled component, in hierarchy order. Components added during this pass start next frame.
     void Update();
+    /// Lays out every root canvas for the current screen size (the driver may call it before
+    /// dispatching pointer events, so a resized window hit-tests the new layout).
+    void RefreshCanvases();
     /// Destroys everything marked for destruction (repeating for what their hooks mark).
     void DestroyMarked();
 

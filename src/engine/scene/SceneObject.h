@@ -47,8 +47,9 @@ public:
     Transform& GetTransform() const { return *mTransform; }
     /// nullptr unless the object carries a rect transform.
     RectTransform* GetRectTransform() const;
-    /// Turns a plain transform into a rect transform in place (local position, rotation and scale
-    /// kept); returns the rect transform the object now has.
+    /// Turns a plain transform into a rect transform (local position, rotation and scale kept);
+    /// returns the rect transform the object now has. The old Transform is gone afterwards, so do
+    /// it while the object is being set up, before anything keeps a pointer to its transform.
     RectTransform& MakeRectTransform();
 
     // --- hierarchy ---
