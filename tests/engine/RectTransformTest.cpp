@@ -44,8 +44,9 @@ TEST(MathTest, InverseEulerAndLookRotation) {
             EXPECT_NEAR(id.Get(r, c), r == c ? 1.0f : 0.0f, 1e-5f) << r << "," << c;
         }
     }
-    for (Vector3 euler : {Vector3{0, 0, 90}, Vector3{10, 20, 30}, Vector3{350, 180, 45},
-                          Vector3{0, 270, 0}, Vector3{45, 0, 300}}) {
+    for (Vector3 euler :
+         {Vector3{0, 0, 90}, Vector3{10, 20, 30}, Vector3{350, 180, 45}, Vector3{0, 270, 0},
+          Vector3{45, 0, 300}, Vector3{90, 30, 0}, Vector3{270, 10, 0}}) {
         Quaternion back = Quaternion::Euler(Quaternion::Euler(euler).EulerAngles());
         EXPECT_LT(Quaternion::Angle(back, Quaternion::Euler(euler)), 0.1f)
             << euler.x << " " << euler.y << " " << euler.z;
