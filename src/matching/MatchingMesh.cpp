@@ -1,6 +1,7 @@
 #include "matching/MatchingMesh.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/Random.h"
 
@@ -48,14 +49,23 @@ void MatchingMesh::SetObjectCount(int32_t numberOfObjects) {
 
 void MatchingMesh::InitializeObjects() {
     matchingObjects.assign(static_cast<size_t>(objectCount), MatchingObject{});
+    mUnplacedBits.assign(static_cast<size_t>((objectCount + 63) / 64), 0);
     for (int32_t id = 0; id < objectCount; ++id) {
         matchingObjects[id] = MatchingObject{id, NONE, NONE};
+        MarkUnplaced(id, true);
     }
     objectCountPlaced = 0;
     objectCountUnplaced = objectCount;
 }
 
 void MatchingMesh::SetObjectType(int32_t objectID, int32_t type) {
+    // The bit boards hold types 0 to 8 (and NONE); anything else would throw once placed.
+    if (!MatchingPatternRecognition::IsBitType(type)) {
+        Logger::Log("SetObjectType refused: objectID=" + std::to_string(objectID) +
+                        " type=" + std::to_string(type),
+                    "MatchingMesh");
+        return;
+    }
     if (validObjectID(objectID)) {
         matchingObjects[objectID].type = type;
     }
@@ -63,35 +73,12 @@ void MatchingMesh::SetObjectType(int32_t objectID, int32_t type) {
 
 // ---- Queries ----
 
-int32_t MatchingMesh::toVertexID(int32_t row, int32_t column) const {
-    if (!validRow(row) || !validColumn(column)) {
-        return NONE;
-    }
-    return column + row * columnCount;
-}
-
 int32_t MatchingMesh::toRow(int32_t vertexID) const {
     return validVertexID(vertexID) ? vertexID / columnCount : NONE;
 }
 
 int32_t MatchingMesh::toColumn(int32_t vertexID) const {
     return validVertexID(vertexID) ? vertexID % columnCount : NONE;
-}
-
-bool MatchingMesh::isPlaced(int32_t objectID) const {
-    return validObjectID(objectID) && validVertexID(matchingObjects[objectID].vertexID);
-}
-
-bool MatchingMesh::isUnplaced(int32_t objectID) const {
-    return validObjectID(objectID) && !validVertexID(matchingObjects[objectID].vertexID);
-}
-
-bool MatchingMesh::isOccupied(int32_t vertexID) const {
-    return validVertexID(vertexID) && validObjectID(matchingVertices[vertexID].objectID);
-}
-
-bool MatchingMesh::isVacant(int32_t vertexID) const {
-    return validVertexID(vertexID) && !validObjectID(matchingVertices[vertexID].objectID);
 }
 
 int32_t MatchingMesh::getVertexInDirection(int32_t vertexID, int32_t direction) const {
@@ -138,12 +125,14 @@ std::vector<int32_t> MatchingMesh::AllUnusedObjectIDs() const {
 }
 
 void MatchingMesh::AllUnusedObjectIDs(std::vector<int32_t>& out) const {
-    out.clear();
-    for (const MatchingObject& object : matchingObjects) {
-        if (!validVertexID(object.vertexID)) {
-            out.push_back(object.id);
+    out.resize(static_cast<size_t>(std::max(objectCountUnplaced, 0)));
+    size_t n = 0;
+    for (size_t w = 0; w < mUnplacedBits.size(); ++w) {
+        for (uint64_t bits = mUnplacedBits[w]; bits != 0 && n < out.size(); bits &= bits - 1) {
+            out[n++] = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
         }
     }
+    out.resize(n);
 }
 
 int32_t MatchingMesh::GetPreBlobCount() {
@@ -213,8 +202,10 @@ void MatchingMesh::PlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
 
 bool MatchingMesh::TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
     // Linking onto an occupied vertex or re-placing a placed object would leave a stale link.
+    // A type the bit boards cannot hold would throw halfway through placing.
     if (!validObjectID(objectID) || !validVertexID(vertexID) || isOccupied(vertexID) ||
-        isPlaced(objectID)) {
+        isPlaced(objectID) ||
+        !MatchingPatternRecognition::IsBitType(matchingObjects[objectID].type)) {
         Logger::Log("PlaceObjectAtVertex refused: objectID=" + std::to_string(objectID) +
                         " vertexID=" + std::to_string(vertexID),
                     "MatchingMesh");
@@ -226,6 +217,7 @@ bool MatchingMesh::TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
     --vertexCountUnoccupied;
     ++objectCountPlaced;
     --objectCountUnplaced;
+    MarkUnplaced(objectID, false);
     mPattern.InsertBit(vertexID, matchingObjects[objectID].type);
     return true;
 }
@@ -265,6 +257,7 @@ void MatchingMesh::UnplaceObjectAtVertex(int32_t vertexID) {
     ++vertexCountUnoccupied;
     --objectCountPlaced;
     ++objectCountUnplaced;
+    MarkUnplaced(object.id, true);
     mPattern.RemoveBit(vertexID, object.type);
 }
 
@@ -361,7 +354,8 @@ std::vector<MatchingMesh::Move> MatchingMesh::ApplyMoves(const std::vector<Move>
         }
         // Two pieces aimed at one cell, or one piece moved twice: the later move is refused and
         // the piece goes back where it came from if that cell is still free.
-        if (isOccupied(move.endVertexID) || isPlaced(move.objectID)) {
+        if (isOccupied(move.endVertexID) || isPlaced(move.objectID) ||
+            !MatchingPatternRecognition::IsBitType(matchingObjects[move.objectID].type)) {
             LogInvalidMove(move);
             rejected.push_back(move);
             if (isUnplaced(move.objectID) && isVacant(move.startVertexID)) {
@@ -380,7 +374,7 @@ std::vector<MatchingMesh::Move> MatchingMesh::RemoveBlobs(int32_t vertexID) {
     return moves;
 }
 
-void MatchingMesh::RemoveBlobs(int32_t vertexID, std::vector<Move>& out) {
+void MatchingMesh::RemoveBlobsAt(int32_t vertexID, std::vector<Move>& out) {
     if (!isOccupied(vertexID)) {
         return;
     }
@@ -538,6 +532,11 @@ int32_t MatchingMesh::RandomUnplacedObjectIDFromList(std::vector<int32_t>& objec
             return objectID;
         }
     }
+}
+
+int32_t MatchingMesh::FirstVertexInBlob() const {
+    uint64_t cells = mPattern.BlobVertices();
+    return cells == 0 ? NONE : std::countr_zero(cells);
 }
 
 bool MatchingMesh::AnySwapPossible(uint64_t swappable) const {

@@ -86,17 +86,27 @@ public:
     void SetObjectType(int32_t objectID, int32_t type);
 
     // Queries
-    int32_t toVertexID(int32_t row, int32_t column) const;
+    int32_t toVertexID(int32_t row, int32_t column) const {
+        return validRow(row) && validColumn(column) ? column + row * columnCount : NONE;
+    }
     int32_t toRow(int32_t vertexID) const;
     int32_t toColumn(int32_t vertexID) const;
     bool validRow(int32_t row) const { return row >= 0 && row < rowCount; }
     bool validColumn(int32_t column) const { return column >= 0 && column < columnCount; }
     bool validVertexID(int32_t vertexID) const { return vertexID >= 0 && vertexID < vertexCount; }
     bool validObjectID(int32_t objectID) const { return objectID >= 0 && objectID < objectCount; }
-    bool isPlaced(int32_t objectID) const;
-    bool isUnplaced(int32_t objectID) const;
-    bool isOccupied(int32_t vertexID) const;
-    bool isVacant(int32_t vertexID) const;
+    bool isPlaced(int32_t objectID) const {
+        return validObjectID(objectID) && validVertexID(matchingObjects[objectID].vertexID);
+    }
+    bool isUnplaced(int32_t objectID) const {
+        return validObjectID(objectID) && !validVertexID(matchingObjects[objectID].vertexID);
+    }
+    bool isOccupied(int32_t vertexID) const {
+        return validVertexID(vertexID) && validObjectID(matchingVertices[vertexID].objectID);
+    }
+    bool isVacant(int32_t vertexID) const {
+        return validVertexID(vertexID) && !validObjectID(matchingVertices[vertexID].objectID);
+    }
     /// The object on the neighbour in that direction; NONE without a neighbour or object.
     int32_t getObjectInDirection(int32_t vertexID, int32_t direction) const;
     /// The neighbouring vertex in that direction; NONE at the edge or for invalid arguments.
@@ -138,7 +148,17 @@ public:
     std::vector<Move> ApplyMoves(const std::vector<Move>& moves);
     std::vector<Move> RemoveBlobs(int32_t vertexID);
     /// Appends the removal moves to out instead of returning a new list.
-    void RemoveBlobs(int32_t vertexID, std::vector<Move>& out);
+    void RemoveBlobs(int32_t vertexID, std::vector<Move>& out) {
+        // Most vertices are in no line: answer those from the counts without a call.
+        if (validVertexID(vertexID) && !LogOn()) {
+            const MatchCount& count = matchingVertices[vertexID].matchCount;
+            if (count[LEFT] + count[RIGHT] + 1 < MIN_BLOB_LENGTH &&
+                count[UP] + count[DOWN] + 1 < MIN_BLOB_LENGTH) {
+                return;
+            }
+        }
+        RemoveBlobsAt(vertexID, out);
+    }
     std::vector<Move> RemoveMatchesInDirection(int32_t vertexID, int32_t direction);
     void RemoveMatchesInDirection(int32_t vertexID, int32_t direction, std::vector<Move>& out);
     std::vector<Move> GetSoftSwap(int32_t objectID1, int32_t objectID2) const;
@@ -155,6 +175,10 @@ public:
     int32_t RandomPlacedObjectID() const;
     /// Draws until it hits an unplaced id of the list, removes it from the list and returns it.
     int32_t RandomUnplacedObjectIDFromList(std::vector<int32_t>& object_list) const;
+
+    /// The lowest vertex that lies in a line of three, NONE when there is none: where a scan
+    /// calling RemoveBlobs on every vertex in id order would first remove something.
+    int32_t FirstVertexInBlob() const;
 
     /// Exact test of whether some swap of two neighbouring pieces makes a line of three; vertices
     /// whose bit is clear in swappable take part in no swap.
@@ -186,6 +210,15 @@ private:
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void LogInvalidMove(const Move& move) const;
     bool TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID);
+    void RemoveBlobsAt(int32_t vertexID, std::vector<Move>& out);
+    void MarkUnplaced(int32_t objectID, bool unplaced) {
+        uint64_t bit = uint64_t{1} << (objectID % 64);
+        auto& word = mUnplacedBits[static_cast<size_t>(objectID / 64)];
+        word = unplaced ? word | bit : word & ~bit;
+    }
+
+    // Bit n is set while object n is unplaced, so listing unused ids skips the placed ones.
+    std::vector<uint64_t> mUnplacedBits;
     /// Walks matchCount[d] steps from the vertex in each direction, adding sign * (run + 1).
     void AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign);
 };

@@ -62,16 +62,6 @@ uint64_t& MatchingPatternRecognition::BoardFor(int32_t type) {
     return mBitType[static_cast<size_t>(type)];
 }
 
-void MatchingPatternRecognition::InsertBit(int32_t vertexID, int32_t type) {
-    ClearBit(vertexID, NONE);
-    SetBit(vertexID, type);
-}
-
-void MatchingPatternRecognition::RemoveBit(int32_t vertexID, int32_t type) {
-    ClearBit(vertexID, type);
-    SetBit(vertexID, NONE);
-}
-
 void MatchingPatternRecognition::SetBit(int32_t vertexID, int32_t type) {
     BoardFor(type) |= Bit(vertexID);
 }
@@ -109,6 +99,22 @@ bool MatchingPatternRecognition::ContainsBlob(uint64_t bitBoard) {
     uint64_t vertical = bitBoard & (bitBoard >> PatternTables::COLUMNS) &
                         (bitBoard >> (2 * PatternTables::COLUMNS)) & VERTICAL_ANCHORS;
     return (horizontal | vertical) != 0;
+}
+
+uint64_t MatchingPatternRecognition::BlobCells(uint64_t bitBoard) {
+    constexpr int32_t UP = PatternTables::COLUMNS;
+    uint64_t horizontal = bitBoard & (bitBoard >> 1) & (bitBoard >> 2) & HORIZONTAL_ANCHORS;
+    uint64_t vertical = bitBoard & (bitBoard >> UP) & (bitBoard >> (2 * UP)) & VERTICAL_ANCHORS;
+    return horizontal | (horizontal << 1) | (horizontal << 2) | vertical | (vertical << UP) |
+           (vertical << (2 * UP));
+}
+
+uint64_t MatchingPatternRecognition::BlobVertices() const {
+    uint64_t cells = 0;
+    for (uint64_t board : mBitType) {
+        cells |= BlobCells(board);
+    }
+    return cells;
 }
 
 int32_t MatchingPatternRecognition::GetPreBlobCount() const {
@@ -238,8 +244,11 @@ MatchingPatternRecognition::GetRandomPreBlobForcingAssignment(
         }
     }
 
-    for (int32_t v = 0; v < mMesh->vertexCount; ++v) {
-        if (mMesh->isVacant(v) && assignment[v] == NONE) {
+    const int32_t vertices = mMesh->vertexCount;
+    const uint64_t all = vertices >= 64 ? ~uint64_t{0} : (uint64_t{1} << vertices) - 1;
+    for (uint64_t vacant = all & ~mBitPlaced; vacant != 0; vacant &= vacant - 1) {
+        int32_t v = std::countr_zero(vacant);
+        if (assignment[v] == NONE) {
             assignment[v] = bagType(static_cast<size_t>(RandomBagIndex(count)));
         }
     }

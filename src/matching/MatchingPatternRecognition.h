@@ -35,8 +35,28 @@ public:
     MatchingPatternRecognition& operator=(const MatchingPatternRecognition&) = delete;
 
     void ClearAll();
-    void InsertBit(int32_t vertexID, int32_t type);
-    void RemoveBit(int32_t vertexID, int32_t type);
+    void InsertBit(int32_t vertexID, int32_t type) {
+        uint64_t bit = Bit(vertexID);
+        mBitNone &= ~bit;
+        mBitPlaced |= bit;
+        if (type >= 0 && type < TYPE_COUNT) {
+            mBitType[static_cast<size_t>(type)] |= bit;
+        } else {
+            SetBit(vertexID, type);
+        }
+    }
+    void RemoveBit(int32_t vertexID, int32_t type) {
+        uint64_t bit = Bit(vertexID);
+        mBitPlaced &= ~bit;
+        if (type >= 0 && type < TYPE_COUNT) {
+            mBitType[static_cast<size_t>(type)] &= ~bit;
+        } else {
+            ClearBit(vertexID, type);
+        }
+        mBitNone |= bit;
+    }
+    /// Types the bit boards can hold: NONE and 0 to 8.
+    static bool IsBitType(int32_t type) { return type >= NONE && type < TYPE_COUNT; }
     /// type NONE addresses the vacated board; a type outside [NONE, 9) throws std::out_of_range.
     void SetBit(int32_t vertexID, int32_t type);
     void ClearBit(int32_t vertexID, int32_t type);
@@ -46,6 +66,10 @@ public:
     }
     bool ContainsPartialPattern(uint64_t bitBoard, uint64_t bitPattern) const;
     static bool ContainsBlob(uint64_t bitBoard);
+    /// The cells of a board that lie in some line of three of it.
+    static uint64_t BlobCells(uint64_t bitBoard);
+    /// The vertices whose piece is in a line of three of its type.
+    uint64_t BlobVertices() const;
     int32_t GetPreBlobCount() const;
     std::vector<int32_t> patternToVertexIDs(uint64_t pattern) const;
     std::vector<std::vector<uint64_t>>
@@ -70,6 +94,8 @@ public:
     uint64_t BitsOfType(int32_t type) const;
     /// The union of all type boards.
     uint64_t OccupiedBits() const;
+    /// Vertices that hold a piece, whatever its type.
+    uint64_t PlacedBits() const { return mBitPlaced; }
 
     int32_t TYPES = TYPE_COUNT;
     std::array<uint64_t, TYPE_COUNT> mBitType{};
@@ -78,6 +104,9 @@ public:
     const MatchingMesh* mMesh = nullptr;
 
 private:
+    // Kept by InsertBit/RemoveBit only: the fill's vacant cells without asking the mesh.
+    uint64_t mBitPlaced = 0;
+
     static uint64_t Bit(int32_t vertexID) {
         return uint64_t{1} << (static_cast<uint32_t>(vertexID) & 63u);
     }

@@ -287,6 +287,14 @@ TEST(MatchingMeshTest, BookkeepingSurvivesRandomOperations) {
         auto faults = Inconsistencies(*mesh);
         ASSERT_EQ(faults, std::vector<std::string>{}) << "step " << step;
         ASSERT_EQ(mesh->GetPreBlobCount(), mesh->mPattern.GetPreBlobCount());
+        int32_t firstByCounts = NONE;
+        for (int32_t v = 48; v >= 0; --v) {
+            if (mesh->isOccupied(v) &&
+                mesh->GetBlobCount(mesh->matchingVertices[v].matchCount) > 0) {
+                firstByCounts = v;
+            }
+        }
+        ASSERT_EQ(mesh->FirstVertexInBlob(), firstByCounts) << "step " << step;
     }
     auto copy = mesh->copy();
     EXPECT_EQ(Draw(*copy), Draw(*mesh));
