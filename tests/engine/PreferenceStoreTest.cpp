@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 using namespace engine;
@@ -63,6 +64,10 @@ struct StoreMaker {
     const char* name;
     std::function<std::unique_ptr<PreferenceStore>(const TempDir&)> make;
 };
+
+void PrintTo(const StoreMaker& maker, std::ostream* out) {
+    *out << maker.name;
+}
 
 class PreferenceContract : public ::testing::TestWithParam<StoreMaker> {
 protected:
