@@ -74,8 +74,8 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == mParent) {
         return true;
     }
-    if (mDestroying) {
-        return false;
+    if (mDestroying || (parent && parent->mDestroying)) {
+        return false; // its hooks have run: it would be freed without any
     }
     if (parent && parent->IsChildOf(*this)) {
         DebugLog::LogError("'" + mName + "' cannot become a child of itself or of '" +
