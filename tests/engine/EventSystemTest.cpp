@@ -170,6 +170,11 @@ TEST(EventSystem, InactiveEventSystemDeliversNothing) {
     ui.events->SetEnabled(true);
     ui.Frame();
     EXPECT_EQ(ui.TakeLog(), (Log{"a:Exit", "a:Enter"}));
+
+    // Destroying it is not switching it off: nobody is told, as their objects may be going too.
+    ui.eventObject->DestroyImmediate();
+    EXPECT_TRUE(ui.TakeLog().empty());
+    EXPECT_EQ(engine::EventSystem::Current(), nullptr);
 }
 
 namespace {

@@ -97,13 +97,14 @@ public:
         return out;
     }
 
+    // First, so that it outlives the scene and whatever its handlers write while it goes.
+    std::vector<std::string> log;
     engine::Scene scene;
     engine::SceneObject* canvasObject;
     engine::Canvas* canvas;
     engine::SceneObject* eventObject;
     engine::EventSystem* events;
     engine::InputState input;
-    std::vector<std::string> log;
 };
 
 } // namespace ui_test

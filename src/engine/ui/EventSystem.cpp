@@ -101,6 +101,11 @@ void EventSystem::OnDisable() {
     mPressTarget = {};
     mDragTarget = {};
     mDragging = false;
+    // Being destroyed (or the scene going) is no switch-off: nothing is told then, as the
+    // handlers may be going too.
+    if (Enabled() && GetObject().ActiveInHierarchy()) {
+        return;
+    }
     PointerEventData event;
     event.position = Input::State().PointerPosition();
     for (const Held& held : chain) {
