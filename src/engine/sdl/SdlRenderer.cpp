@@ -1,11 +1,13 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include "engine/DebugLog.h"
+#include "engine/sdl/DriverSetUp.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -195,6 +197,10 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
+    std::optional<DriverSetUp> setUp;
+    if (!mDriverWarm && mSurface == nullptr) {
+        setUp.emplace(); // the driver finishes setting up on the first frame it draws
+    }
     const auto& vertices = list.Vertices();
     const auto& indices = list.Indices();
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
@@ -249,11 +255,18 @@ void SdlRenderer::Capture() {
 }
 
 void SdlRenderer::EndFrame() {
-    // Read before presenting: what a window holds after a present is undefined.
-    if (mKeepPixels && mSurface == nullptr) {
-        Capture();
+    {
+        std::optional<DriverSetUp> setUp;
+        if (!mDriverWarm && mSurface == nullptr) {
+            setUp.emplace();
+        }
+        // Read before presenting: what a window holds after a present is undefined.
+        if (mKeepPixels && mSurface == nullptr) {
+            Capture();
+        }
+        SDL_RenderPresent(mRenderer);
     }
-    SDL_RenderPresent(mRenderer);
+    mDriverWarm = true;
     if (mSurface != nullptr) {
         mHaveFrame = true;
     }

@@ -65,6 +65,7 @@ private:
     bool mVsync = false;
     bool mKeepPixels = false;
     bool mHaveFrame = false;
+    bool mDriverWarm = false;
     Bitmap mLastFrame;
     std::unordered_map<uint32_t, Uploaded> mTextures;
     TextCache mText;
