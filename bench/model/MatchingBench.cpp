@@ -14,11 +14,11 @@
 
 #include "engine/Random.h"
 #include "model/AllocationCounter.h"
+#include "model/LoopClock.h"
 #include "model/Measured.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int32_t SCRIPTS = 8;
 constexpr int32_t TURNS_PER_SCRIPT = 200;
 constexpr int32_t POOL = 32;
@@ -103,41 +103,6 @@ const std::vector<Script>& NaiveScripts() {
     }();
     return scripts;
 }
-
-/// Wall time of a benchmark loop without its pauses, per iteration; the naive benchmarks run
-/// first and leave theirs here, so ours can report how many times faster they are.
-std::map<std::string, double>& NanosPerOp() {
-    static std::map<std::string, double> table;
-    return table;
-}
-
-class LoopClock {
-public:
-    void Pause(benchmark::State& state) {
-        state.PauseTiming();
-        mPauseStart = Clock::now();
-    }
-    void Resume(benchmark::State& state) {
-        mPaused += Clock::now() - mPauseStart;
-        state.ResumeTiming();
-    }
-    /// Records this loop under name and, when the naive twin has run, sets "x_naive".
-    void Report(benchmark::State& state, const std::string& name, const std::string& naive = "") {
-        double elapsed =
-            std::chrono::duration<double, std::nano>(Clock::now() - mStart - mPaused).count();
-        double perOp = elapsed / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-        NanosPerOp()[name] = perOp;
-        auto twin = NanosPerOp().find(naive);
-        if (!naive.empty() && twin != NanosPerOp().end() && perOp > 0) {
-            state.counters["x_naive"] = twin->second / perOp;
-        }
-    }
-
-private:
-    Clock::time_point mStart = Clock::now();
-    Clock::time_point mPauseStart;
-    Clock::duration mPaused{};
-};
 
 /// Type layouts of boards met in play (after each turn of the scripts).
 const std::vector<std::array<int8_t, 49>>& SettledLayouts() {

@@ -28,7 +28,7 @@ void MeshTurn::Shuffle() {
     ClearMatches();
 }
 
-bool MeshTurn::IsValidSwap(int32_t vertex, int32_t direction) const {
+bool MeshTurn::IsValidSwapOn(const MatchingMesh& mMesh, int32_t vertex, int32_t direction) {
     int32_t n = mMesh.getVertexInDirection(vertex, direction);
     if (n == MatchingMesh::NONE) {
         return false;

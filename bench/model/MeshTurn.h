@@ -19,7 +19,10 @@ public:
     /// The first board as the game builds it: forced pre-blob fill, then its lines cleared.
     void NewBoard();
     /// Whether swapping the piece on vertex with its neighbour in direction makes a line.
-    bool IsValidSwap(int32_t vertex, int32_t direction) const;
+    bool IsValidSwap(int32_t vertex, int32_t direction) const {
+        return IsValidSwapOn(mMesh, vertex, direction);
+    }
+    static bool IsValidSwapOn(const MatchingMesh& mesh, int32_t vertex, int32_t direction);
     /// A full turn; false (nothing changed) for a swap that makes no line.
     bool Turn(int32_t vertex, int32_t direction);
     /// The first half of a turn: swap, line removal and fall, leaving the gaps unfilled.
