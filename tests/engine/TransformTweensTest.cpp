@@ -75,12 +75,16 @@ TEST_F(TransformTweensTest, ScaleSizeAnchoredAndFade) {
     TransformTweens::MoveAnchored(rect, {7.4f, -2.6f}, 1.0f, true);
     TransformTweens::Fade(*group, 0.1f, 1.0f);
     TransformTweens::Fade(*image, 0.0f, 1.0f);
+    auto* tinted = mScene.CreateRectObject("tinted")->AddComponent<Image>();
+    TransformTweens::ColorTo(*tinted, Color{0.5f, 0.25f, 1.0f, 0.0f}, 2.0f).SetEase(Ease::LINEAR);
     Step(0.5f, 2);
     ExpectNear(rect.LocalScale(), {3, 3, 3});
     EXPECT_EQ(rect.SizeDelta(), (Vector2{300, 40}));
     EXPECT_EQ(rect.AnchoredPosition(), (Vector2{7, -3})); // snapped
     EXPECT_FLOAT_EQ(group->Alpha(), 0.1f);
-    EXPECT_FLOAT_EQ(image->GetAlpha(), 0.0f);
+    EXPECT_EQ(tinted->GetColor(), (Color{0.75f, 0.625f, 1.0f, 0.5f})); // halfway from white
+    Step(1.0f);
+    EXPECT_EQ(tinted->GetColor(), (Color{0.5f, 0.25f, 1.0f, 0.0f}));
 }
 
 TEST_F(TransformTweensTest, KillByTransformAndDestroyedObjects) {

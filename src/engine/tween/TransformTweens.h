@@ -117,6 +117,14 @@ public:
             .SetTarget(p, target.Watch());
     }
 
+    /// The colour of anything with GetColor, SetColor and a lifetime Watch() (images, texts).
+    template <class T> static Tween ColorTo(T& target, Color to, float duration) {
+        T* p = &target;
+        return Tweens::To<Color>([p] { return p->GetColor(); },
+                                 [p](const Color& c) { p->SetColor(c); }, to, duration)
+            .SetTarget(p, target.Watch());
+    }
+
     /// The rotation that turns the axis `forward` along `direction` for a path look.
     static Quaternion LookAlong(Vector3 direction, const PathOptions& options);
 

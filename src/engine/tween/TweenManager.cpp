@@ -69,6 +69,12 @@ void TweenManager::KillAll(bool complete) {
 
 void TweenManager::Clear() {
     KillAll(false);
+    if (mUpdating) {
+        // Called from a callback after all: the sweep at the end of Update lets go of them.
+        for (const auto& tween : Snapshot())
+            tween->mKilled = true;
+        return;
+    }
     std::vector<std::shared_ptr<TweenCore>> all = Snapshot();
     mTweens.clear();
     mAdded.clear();

@@ -30,7 +30,8 @@ public:
     /// its end first. Returns how many were killed.
     int Kill(const void* targetKey, bool complete = false);
     void KillAll(bool complete = false);
-    /// Kills every tween and lets go of it at once (shutdown, tests); never from a tween callback.
+    /// Kills every tween and lets go of it at once (shutdown, tests); from inside a tween callback
+    /// the letting go waits for the end of the update.
     void Clear();
     bool IsTweening(const void* targetKey) const;
     /// Tweens still running or waiting for their delay (sequences count once).
