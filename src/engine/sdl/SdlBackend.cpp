@@ -20,7 +20,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     // are dropped in Handle, and mouse clicks must not come back as touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    DriverSetUp driverSetUp;
+    [[maybe_unused]] DriverSetUp driverSetUp;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         DebugLog::LogWarning(std::string("no display: ") + SDL_GetError());
         return nullptr;
