@@ -1,6 +1,6 @@
 #include "board/BoardInvariants.h"
 
-#include "core/BoardMessages.h"
+#include "core/BoardMessageCreateNewBoard.h"
 
 #include <string>
 

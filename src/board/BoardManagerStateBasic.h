@@ -7,6 +7,8 @@
 #include "board/BossLevelData.h"
 #include "board/GameConverter.h"
 #include "board/GridType.h"
+#include "core/BoardMessageCreateNewBoard.h"
+#include "core/BoardMessageSwapResponse.h"
 #include "core/BoardMessages.h"
 #include "core/StateObject.h"
 #include "matching/MatchingMesh.h"
@@ -142,4 +144,11 @@ public:
 private:
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void ApplyFall(BoardMechanic::FallResult& fall);
+    /// The vertices that stand in a line of three, as a bit board of the mesh's type boards.
+    uint64_t VerticesInLines() const;
+    void ComputeLineStarts();
+    uint64_t mLineStartsInRows = 0;
+    uint64_t mLineStartsInColumns = 0;
+    /// Gives the first packet the snapshot of the board after the whole operation.
+    void ShowFinalBoardFirst(BoardPacketList& packets);
 };

@@ -6,6 +6,7 @@
 #include "engine/DebugLog.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 #include <string_view>
 
@@ -41,10 +42,18 @@ BoardPacketList BoardManagerStateBasic::DoSwap() {
         packets.push_back(std::move(packet));
     }
     ClearMatches(packets, *mConverter, mFillTypes);
-    if (!packets.empty()) {
-        packets.front().mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
-    }
+    ShowFinalBoardFirst(packets);
     return packets;
+}
+
+void BoardManagerStateBasic::ShowFinalBoardFirst(BoardPacketList& packets) {
+    if (packets.empty()) {
+        return;
+    }
+    // Every operation ends with the fill or cascade that wrote the last packet's snapshot, so
+    // that snapshot already shows the final board; snapshots are never changed once taken.
+    Snapshot final = packets.back().mNewBoardMessage;
+    packets.front().mNewBoardMessage = final ? final : CreateNewBoardFromCurrentBoardMesh();
 }
 
 void BoardManagerStateBasic::HandleSwapInteraction(const SwapResult& swap_result, Packet& packet) {
@@ -199,10 +208,44 @@ bool BoardManagerStateBasic::ClearMatches(BoardPacketList& packet_list, GameConv
     return true;
 }
 
+uint64_t BoardManagerStateBasic::VerticesInLines() const {
+    const auto w = static_cast<uint32_t>(mBoardMesh->columnCount);
+    uint64_t cells = 0;
+    for (uint64_t b : mBoardMesh->mPattern.mBitType) {
+        const uint64_t h = b & (b >> 1) & (b >> 2) & mLineStartsInRows;
+        cells |= h | (h << 1) | (h << 2);
+        if (mLineStartsInColumns != 0) {
+            const uint64_t v = b & (b >> w) & (b >> (2 * w)) & mLineStartsInColumns;
+            cells |= v | (v << w) | (v << (2 * w));
+        }
+    }
+    return cells;
+}
+
+void BoardManagerStateBasic::ComputeLineStarts() {
+    const MatchingMesh& mesh = *mBoardMesh;
+    mLineStartsInRows = 0;
+    mLineStartsInColumns = 0;
+    if (mesh.columnCount <= 0 || mesh.vertexCount > MatchingMesh::MAX_VERTICES) {
+        return;
+    }
+    // Cells where a line of three can start, with room for it before the row or column ends.
+    for (int32_t v = 0; v < mesh.vertexCount; ++v) {
+        if (v % mesh.columnCount <= mesh.columnCount - MatchingMesh::MIN_BLOB_LENGTH) {
+            mLineStartsInRows |= uint64_t{1} << v;
+        }
+        if (v / mesh.columnCount <= mesh.rowCount - MatchingMesh::MIN_BLOB_LENGTH) {
+            mLineStartsInColumns |= uint64_t{1} << v;
+        }
+    }
+}
+
 bool BoardManagerStateBasic::ClearMatch(Packet& out_packet, BoardPacketList& packet_list,
                                         GameConverter& converter, std::span<const GridType>) {
     MatchingMesh& mesh = *mBoardMesh;
-    for (int32_t vertex = 0; vertex < mesh.vertexCount; ++vertex) {
+    // Only vertices that stand in a line can yield a removal; visit those in id order.
+    for (uint64_t lines = VerticesInLines(); lines != 0; lines &= lines - 1) {
+        const auto vertex = static_cast<int32_t>(std::countr_zero(lines));
         bool needsNewUncaged = false;
         RemoveResult removal = mBoardMechanic->RemoveBlobs(vertex);
         if (removal.moves.empty()) {
@@ -219,7 +262,10 @@ bool BoardManagerStateBasic::ClearMatch(Packet& out_packet, BoardPacketList& pac
         // A removal always leaves cells to fill, so this packet is the pass's cascade.
         out_packet.mIsIndirectMatch = true;
         out_packet.mBoardIndex = {vertex % mesh.columnCount, vertex / mesh.columnCount};
-        out_packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+        // The fill has just taken the snapshot of this very board.
+        if (!out_packet.mNewBoardMessage) {
+            out_packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
+        }
         return true;
     }
     return false;
@@ -253,9 +299,7 @@ BoardPacketList BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoi
         packets.push_back(std::move(packet));
     }
     ClearMatches(packets, *mConverter, mFillTypes);
-    if (!packets.empty()) {
-        packets.front().mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
-    }
+    ShowFinalBoardFirst(packets);
     return packets;
 }
 

@@ -1,5 +1,6 @@
 #include "board/BoardMechanic.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -212,34 +213,42 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
         return result;
     }
     const int32_t against = MatchingMesh::OPPOSITE[static_cast<size_t>(direction)];
-    // Free cells of every column, in column order; k marks where the current column's start.
-    std::vector<int32_t>& free = result.finalEmptyVertexIDs;
-    size_t k = 0;
+    const auto cells = static_cast<size_t>(mMesh->vertexCount);
+    result.moves.reserve(cells);
+    result.initialEmptyVertexIDs.reserve(cells);
+    result.finalEmptyVertexIDs.reserve(cells);
+    // The free cells of one column form a queue in the order they were visited: a falling piece
+    // takes the lowest (the front), and the cell it leaves joins the back. What is left when the
+    // column is done are the cells free at its top.
+    std::array<int32_t, MatchingMesh::MAX_VERTICES> free{};
+    const auto& vertices = mMesh->matchingVertices;
+    const auto step = static_cast<size_t>(against);
     for (int32_t bottom : mFallBoundaryVertexIDs[static_cast<size_t>(direction)]) {
         int32_t g = bottom;
-        while (g != NONE && mMesh->isOccupied(g)) {
-            g = mMesh->getVertexInDirection(g, against);
+        while (g != NONE && vertices[static_cast<size_t>(g)].objectID != NONE) {
+            g = vertices[static_cast<size_t>(g)].adjacentID[step];
         }
-        size_t emptyCount = 0;
-        for (int32_t v = g; v != NONE; v = mMesh->getVertexInDirection(v, against)) {
-            free.push_back(v);
-            const int32_t object = mMesh->matchingVertices[static_cast<size_t>(v)].objectID;
+        size_t head = 0;
+        size_t tail = 0;
+        for (int32_t v = g; v != NONE && tail < free.size();
+             v = vertices[static_cast<size_t>(v)].adjacentID[step]) {
+            const int32_t object = vertices[static_cast<size_t>(v)].objectID;
             if (object == NONE) {
+                free[tail++] = v;
                 result.initialEmptyVertexIDs.push_back(v);
-                ++emptyCount;
             } else if (IsFallTunnel(object)) {
                 result.tunnelVertexIDs.push_back(v);
-                free.pop_back();
             } else {
-                const int32_t target = free[k];
+                const int32_t target = free[head++];
+                free[tail++] = v;
                 result.moves.push_back(Move{object, v, target});
-                free.erase(free.begin() + static_cast<std::ptrdiff_t>(k));
                 if (IsFallBoundarySensitive(object) && isFallBoundary(target, direction)) {
                     result.sensitiveObjectIDsAtBoundary.insert(object);
                 }
             }
         }
-        k += emptyCount;
+        result.finalEmptyVertexIDs.insert(result.finalEmptyVertexIDs.end(), free.begin() + head,
+                                          free.begin() + tail);
     }
     return result;
 }

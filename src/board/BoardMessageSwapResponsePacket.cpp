@@ -2,6 +2,14 @@
 
 #include "board/GameConverter.h"
 
+void BoardMessageSwapResponsePacket::AddStep(BoardPieceAnimationData step) {
+    // A turn's packet holds up to four steps (swap, remove, fall, fill): grow once.
+    if (mAnimationStepsList.capacity() == 0) {
+        mAnimationStepsList.reserve(4);
+    }
+    mAnimationStepsList.push_back(std::move(step));
+}
+
 void BoardMessageSwapResponsePacket::UpdatePacketWithSwapData(
     const BoardMechanic::SwapResult& result, const GameConverter& converter) {
     BoardPieceAnimationData step(BoardPieceAnimationType::SWAP);
@@ -12,7 +20,7 @@ void BoardMessageSwapResponsePacket::UpdatePacketWithSwapData(
     step.mMovesList.reserve(2);
     step.mMovesList.emplace_back(secondary, secondaryType, primary, primaryType);
     step.mMovesList.emplace_back(primary, primaryType, secondary, secondaryType);
-    mAnimationStepsList.push_back(std::move(step));
+    AddStep(std::move(step));
     mSwapResult = result;
 }
 
@@ -38,7 +46,7 @@ void BoardMessageSwapResponsePacket::UpdatePacketWithRemoveData(BoardMechanic::R
         step.mInformationList.emplace_back(BoardUpdateInformationType::NEXT_TO_CAGE,
                                            std::move(info));
     }
-    mAnimationStepsList.push_back(std::move(step));
+    AddStep(std::move(step));
     mRemoveResult = std::move(remove);
 }
 
@@ -52,7 +60,7 @@ void BoardMessageSwapResponsePacket::UpdatePacketWithFallData(BoardMechanic::Fal
                                      converter.VertexToCell(move.endVertexID),
                                      converter.ConvertVertexToType(move.endVertexID));
     }
-    mAnimationStepsList.push_back(std::move(step));
+    AddStep(std::move(step));
     mFallResult = std::move(fall);
 }
 
@@ -71,22 +79,20 @@ BoardMessageSwapResponsePacket::ArrivalStep(BoardPieceAnimationType type,
 
 void BoardMessageSwapResponsePacket::UpdatePacketWithFillData(BoardMechanic::FillResult fill,
                                                               const GameConverter& converter) {
-    mAnimationStepsList.push_back(
-        ArrivalStep(BoardPieceAnimationType::FILL, fill.moves, converter));
+    AddStep(ArrivalStep(BoardPieceAnimationType::FILL, fill.moves, converter));
     mFillResult = std::move(fill);
 }
 
 void BoardMessageSwapResponsePacket::UpdatePacketWithShuffleData(BoardMechanic::FillResult shuffle,
                                                                  const GameConverter& converter) {
-    mAnimationStepsList.push_back(
-        ArrivalStep(BoardPieceAnimationType::SHUFFLE, shuffle.moves, converter));
+    AddStep(ArrivalStep(BoardPieceAnimationType::SHUFFLE, shuffle.moves, converter));
     mShuffleResult = std::move(shuffle);
 }
 
 void BoardMessageSwapResponsePacket::UpdatePacketForStart() {
-    mAnimationStepsList.emplace_back(BoardPieceAnimationType::START);
+    AddStep(BoardPieceAnimationData(BoardPieceAnimationType::START));
 }
 
 void BoardMessageSwapResponsePacket::UpdatePacketForEnd() {
-    mAnimationStepsList.emplace_back(BoardPieceAnimationType::END);
+    AddStep(BoardPieceAnimationData(BoardPieceAnimationType::END));
 }

@@ -46,6 +46,7 @@ public:
     std::array<int32_t, 2> mBoardIndex = {0, 0};
 
 private:
+    void AddStep(BoardPieceAnimationData step);
     /// A step of moves built like a fill: from off the board onto each move's end cell.
     BoardPieceAnimationData ArrivalStep(BoardPieceAnimationType type,
                                         const std::vector<BoardMechanic::Move>& moves,

@@ -144,6 +144,12 @@ void GameConverter::UpdateAfterSwapAfterApply(const BoardMechanic::SwapResult&,
 
 void GameConverter::UpdateAfterRemove(const BoardMechanic::RemoveResult& remove_result,
                                       const std::vector<int32_t>&) {
+    const BoardMechanic& marks = mBoardMechanic;
+    if (mUncagedObjects.empty() && mCagedObjects.empty() && marks.mSwapDisabledObjectIDs.empty() &&
+        marks.mSwapAdjacentRemovalSensitiveObjectIDs.empty() &&
+        marks.mFallTunnelObjectIDs.empty() && marks.mFallBoundarySensitiveObjectIDs.empty()) {
+        return;
+    }
     for (const Move& move : remove_result.moves) {
         mUncagedObjects.erase(move.objectID);
         mCagedObjects.erase(move.objectID);

@@ -4,4 +4,8 @@ set(ORBIT_BOARD_SOURCES
     board/BoardMechanic.cpp
     board/GameConverter.cpp
     board/BoardMessageSwapResponsePacket.cpp
+    board/BoardManagerStateBasic.cpp
+    board/BoardManagerStateBasicTurn.cpp
+    board/BoardManager.cpp
+    board/BoardInvariants.cpp
 )

@@ -8,6 +8,11 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/BoardDataUtilsTest.cpp
     model/MatchingMeshTest.cpp
     model/MatchingPatternRecognitionTest.cpp
+    model/BoardMechanicTest.cpp
+    model/BoardTurnTest.cpp
+    model/BoardCageTest.cpp
+    model/BoardSelectionTest.cpp
+    model/BoardPropertyTest.cpp
 )
 # The orbit-board script interpreter, when the tools are built.
 if(TARGET orbit_board_script)

@@ -1,0 +1,199 @@
+#include "BoardFixture.h"
+#include "core/GameManager.h"
+#include "core/UserExperienceMessages.h"
+
+using namespace boardfixture;
+
+namespace {
+
+const std::vector<std::string> ONE_LINE = {
+    "YBRGECY", // 6
+    "ECYBRGE", // 5
+    "RGECYBR", // 4
+    "YBRRERY", // 3
+    "ECYBRGE", // 2
+    "RGECYBR", // 1
+    "YBRGECY", // 0
+};
+
+class BoardSelection : public BoardTest {};
+
+TEST_F(BoardSelection, PossibleMovesListThePiecesEachSwapWouldClear) {
+    SetBoard(ONE_LINE);
+    PossibleDirections moves;
+    mManager->GetPotentialSwapOptions({5, 3}, moves);
+    EXPECT_EQ(moves[MatchingMesh::LEFT], (std::vector<int32_t>{ObjectAt(3, 3), ObjectAt(2, 3)}));
+    EXPECT_TRUE(moves[MatchingMesh::RIGHT].empty());
+    EXPECT_TRUE(moves[MatchingMesh::UP].empty());
+    EXPECT_TRUE(moves[MatchingMesh::DOWN].empty());
+
+    // From the other side the neighbour completes the line on the selected cell: it is listed
+    // first, then the line's pieces. Moving down, the R lands between R R and R: a line of four.
+    mManager->GetPotentialSwapOptions({4.6f, 3.2f}, moves);
+    EXPECT_TRUE(moves[MatchingMesh::LEFT].empty());
+    EXPECT_EQ(moves[MatchingMesh::RIGHT],
+              (std::vector<int32_t>{ObjectAt(5, 3), ObjectAt(3, 3), ObjectAt(2, 3)}));
+    EXPECT_TRUE(moves[MatchingMesh::UP].empty());
+    EXPECT_EQ(moves[MatchingMesh::DOWN], (std::vector<int32_t>{ObjectAt(4, 2), ObjectAt(3, 3),
+                                                               ObjectAt(2, 3), ObjectAt(5, 3)}));
+
+    for (const BoardPoint& off : std::vector<BoardPoint>{{-1, 0}, {7, 7}, {NAN, 1}, {3, -1e20f}}) {
+        mManager->GetPotentialSwapOptions(off, moves);
+        for (const auto& list : moves) {
+            EXPECT_TRUE(list.empty());
+        }
+    }
+}
+
+TEST_F(BoardSelection, SwapDirectionFollowsTheSecondaryCell) {
+    struct Case {
+        BoardPoint secondary;
+        int32_t direction;
+    };
+    const Case cases[] = {
+        {{4, 4}, MatchingMesh::UP},         {{3, 3}, MatchingMesh::LEFT},
+        {{2, 3}, MatchingMesh::LEFT},       {{4, 3}, MatchingMesh::RIGHT},
+        {{3, 2}, MatchingMesh::DOWN},       {{2, 2}, MatchingMesh::DOWN},
+        {{3.9f, 3.5f}, MatchingMesh::LEFT}, {{6, 3}, MatchingMesh::RIGHT},
+    };
+    for (const Case& c : cases) {
+        State().SetSwap({3, 3}, c.secondary);
+        EXPECT_EQ(State().GetDirectionFromSwapLocations(), c.direction)
+            << c.secondary[0] << "," << c.secondary[1];
+    }
+    EXPECT_EQ(BoardManagerStateBasic::GetVectorForDirection(7), (CellIndex{0, 0}));
+}
+
+/// Stands in for the user-experience manager: sends what the test queues, records what arrives.
+class RecordingState : public StateObject {
+public:
+    RecordingState() {
+        mMessagesToListenFor = {MessageTypes::CREATE_NEW_BOARD, MessageTypes::POSSIBLE_MOVES,
+                                MessageTypes::SWAP_RESPONSE};
+    }
+    MessageList OnUpdate() override {
+        MessageList out;
+        out.swap(mToSend);
+        return out;
+    }
+    void HandleMessages(const MessageList& messages) override {
+        for (const auto& message : messages) {
+            mReceived.push_back({mFrame, message});
+        }
+    }
+    MessageList mToSend;
+    std::vector<std::pair<int, MessagePtr>> mReceived;
+    int mFrame = 0;
+};
+
+class RecordingManager : public Manager {
+public:
+    RecordingManager() : Manager(ManagerTypes::USER_EXPERIENCE, 1, 0) {
+        mStates[0] = std::make_unique<RecordingState>();
+        InitializeStates();
+    }
+    RecordingState& State() { return static_cast<RecordingState&>(*mStates[0]); }
+};
+
+class BoardThroughRouter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mGame.SetUp();
+        mGame.SetManagerFactory(ManagerTypes::BOARD,
+                                [] { return std::make_unique<BoardManager>(); });
+        mGame.SetManagerFactory(ManagerTypes::USER_EXPERIENCE,
+                                [] { return std::make_unique<RecordingManager>(); });
+        mGame.CreateAndRegisterManagers();
+        mBoard = mGame.Get<BoardManager>(ManagerTypes::BOARD);
+        mUx = mGame.Get<RecordingManager>(ManagerTypes::USER_EXPERIENCE);
+        ASSERT_NE(mBoard, nullptr);
+        ASSERT_NE(mUx, nullptr);
+    }
+    void Frame() {
+        ++mFrame;
+        mUx->State().mFrame = mFrame;
+        mGame.UpdateManagers();
+    }
+    /// Messages of one kind that arrived, with the frame they were handled in.
+    std::vector<std::pair<int, MessagePtr>> Received(MessageTypes kind) {
+        std::vector<std::pair<int, MessagePtr>> found;
+        for (const auto& entry : mUx->State().mReceived) {
+            if (entry.second->GetMessageType() == kind) {
+                found.push_back(entry);
+            }
+        }
+        return found;
+    }
+
+    GameManager mGame;
+    BoardManager* mBoard = nullptr;
+    RecordingManager* mUx = nullptr;
+    int mFrame = 0;
+};
+
+TEST_F(BoardThroughRouter, NewBoardThenSelectionThenSwapFrameByFrame) {
+    Frame();
+    EXPECT_TRUE(Received(MessageTypes::CREATE_NEW_BOARD).empty());
+    Frame();
+    const auto created = Received(MessageTypes::CREATE_NEW_BOARD);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].first, 2);
+    const auto* board = dynamic_cast<const BoardMessageCreateNewBoard*>(created[0].second.get());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->mBoardWidth, 7u);
+    EXPECT_EQ(board->mBoardHeight, 7u);
+    int32_t w = 0;
+    int32_t h = 0;
+    BoardDataArray live;
+    BoardManagerStateBasic::Mesh().GetBoard(w, h, live);
+    EXPECT_EQ(board->mTypeLayoutArray, live);
+
+    ASSERT_EQ(mBoard->ChangeFullBoard(ToBoardData(ONE_LINE)).size(), 1u);
+    mUx->State().mToSend.push_back(
+        std::make_shared<UserExperienceMessageGridLocationSelected>(std::array<int32_t, 2>{4, 3}));
+    Frame(); // the board records the selection after the sender's update
+    EXPECT_TRUE(Received(MessageTypes::POSSIBLE_MOVES).empty());
+    Frame();
+    const auto possible = Received(MessageTypes::POSSIBLE_MOVES);
+    ASSERT_EQ(possible.size(), 1u);
+    EXPECT_EQ(possible[0].first, 4);
+    PossibleDirections direct;
+    mBoard->GetPotentialSwapOptions({4, 3}, direct);
+    EXPECT_EQ(
+        dynamic_cast<const BoardMessagePossibleMoves&>(*possible[0].second).mPossibleDirections,
+        direct);
+
+    // Both requests at once: the selection is answered first, the swap one frame later.
+    mUx->State().mToSend.push_back(std::make_shared<UserExperienceMessageSwapTiles>(5, 3, 4, 3));
+    mUx->State().mToSend.push_back(
+        std::make_shared<UserExperienceMessageGridLocationSelected>(std::array<int32_t, 2>{0, 0}));
+    Frame();
+    Frame();
+    EXPECT_EQ(Received(MessageTypes::POSSIBLE_MOVES).size(), 2u);
+    EXPECT_TRUE(Received(MessageTypes::SWAP_RESPONSE).empty());
+    Frame();
+    const auto responses = Received(MessageTypes::SWAP_RESPONSE);
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_EQ(responses[0].first, 7);
+    const auto& packets =
+        dynamic_cast<const BoardMessageSwapResponse&>(*responses[0].second).mBoardUpdatePackets;
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(Steps(packets[0]), "SWAP REMOVE FALL FILL");
+    EXPECT_EQ(mBoard->State().counter, 1);
+
+    // A refused swap answers with an empty list; a message of the right kind but the wrong
+    // payload is ignored.
+    mUx->State().mToSend.push_back(std::make_shared<UserExperienceMessageSwapTiles>(0, 0, -1, 0));
+    mUx->State().mToSend.push_back(std::make_shared<Message>(MessageTypes::SWAP_TILES));
+    mUx->State().mToSend.push_back(std::make_shared<Message>(MessageTypes::GRID_LOCATION_SELECTED));
+    Frame();
+    Frame();
+    Frame();
+    const auto all = Received(MessageTypes::SWAP_RESPONSE);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(
+        dynamic_cast<const BoardMessageSwapResponse&>(*all[1].second).mBoardUpdatePackets.empty());
+    EXPECT_EQ(Received(MessageTypes::POSSIBLE_MOVES).size(), 2u);
+}
+
+} // namespace
