@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/BoardMessageCreateNewBoard.h"
+#include "core/BoardMessageSwapResponse.h"
 #include "core/Message.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+// The board payloads: snapshot and swap response have headers of their own (the turn packet
+// carries a snapshot), included here so one include brings every board message.
 
 /// Per direction (LEFT, RIGHT, UP, DOWN) the object ids a swap that way would clear; empty when
 /// that swap clears nothing.
