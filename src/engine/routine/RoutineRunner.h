@@ -114,7 +114,6 @@ private:
     std::map<uint64_t, std::unique_ptr<RoutineState>> mRoutines;
     uint64_t mNextId = 1;
     uint64_t mNextSuspendOrder = 1;
-    int mPhaseDepth = 0;
 };
 
 } // namespace engine
