@@ -12,8 +12,10 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/EventSystemTest.cpp
     engine/UIComponentsTest.cpp
     engine/LayoutGroupTest.cpp
+    engine/UIEngineTest.cpp
     engine/PreferenceStoreTest.cpp
     engine/PreferenceCrashTest.cpp
+    engine/PreferencePowerCutTest.cpp
     engine/AudioTest.cpp
     engine/SceneTreeTest.cpp
     engine/RectTransformTest.cpp
