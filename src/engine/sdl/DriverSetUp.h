@@ -18,12 +18,10 @@ namespace engine {
 /// apart from ours by name. Leak checks pause while the driver sets itself up, and only then.
 struct DriverSetUp {
 #ifdef ORBIT_LEAK_CHECKS
-    DriverSetUp() {
-        __lsan_disable();
-    }
-    ~DriverSetUp() {
-        __lsan_enable();
-    }
+    DriverSetUp() { __lsan_disable(); }
+    ~DriverSetUp() { __lsan_enable(); }
+#else
+    DriverSetUp() = default;
 #endif
     DriverSetUp(const DriverSetUp&) = delete;
     DriverSetUp& operator=(const DriverSetUp&) = delete;
