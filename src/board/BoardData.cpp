@@ -9,6 +9,14 @@ BoardDataArray::BoardDataArray(int32_t rows, int32_t columns) {
     mCells.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
 }
 
+BoardDataArray BoardDataArray::Complete(int32_t rows, int32_t columns) {
+    BoardDataArray array(rows, columns);
+    for (auto& cell : array.mCells) {
+        cell.emplace();
+    }
+    return array;
+}
+
 bool BoardDataArray::Has(int32_t row, int32_t column) const {
     return Get(row, column) != nullptr;
 }

@@ -31,6 +31,8 @@ public:
     BoardDataArray() = default;
     /// rows x columns empty entries; negative sizes give an empty array.
     BoardDataArray(int32_t rows, int32_t columns);
+    /// rows x columns default records, every entry present (a snapshot before it is written).
+    static BoardDataArray Complete(int32_t rows, int32_t columns);
 
     int32_t Rows() const { return mRows; }
     int32_t Columns() const { return mColumns; }
@@ -54,6 +56,8 @@ public:
     bool Set(int32_t row, int32_t column, BoardData record);
     /// Empties one entry.
     void Reset(int32_t row, int32_t column);
+    /// The present record at flat index row * Columns() + column; both must hold.
+    BoardData& Flat(size_t index) { return *mCells[index]; }
 
     bool operator==(const BoardDataArray&) const = default;
 

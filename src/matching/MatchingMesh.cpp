@@ -151,13 +151,15 @@ MatchingMesh::MatchCount MatchingMesh::PreviewMatchCountForObjectPlacement(int32
         return preview;
     }
     const MatchingVertex& vertex = matchingVertices[vertexID];
+    const int32_t type = matchingObjects[objectID].type;
     for (int32_t d = 0; d < DIRECTIONS; ++d) {
         int32_t neighbour = vertex.adjacentID[d];
         if (neighbour == NONE) {
             continue;
         }
+        // Vertices hold NONE or a valid object: the links are kept mutual.
         const MatchingVertex& next = matchingVertices[neighbour];
-        if (Match(next.objectID, objectID)) {
+        if (next.objectID != NONE && matchingObjects[next.objectID].type == type) {
             preview[d] = next.matchCount[d] + 1;
         }
     }
@@ -433,16 +435,14 @@ std::vector<MatchingMesh::Move> MatchingMesh::GetSoftSwap(int32_t objectID1,
 void MatchingMesh::GetBoard(int32_t& width, int32_t& height, BoardDataArray& type_layout) const {
     width = columnCount;
     height = rowCount;
-    type_layout = BoardDataArray(rowCount, columnCount);
-    for (int32_t row = 0; row < rowCount; ++row) {
-        for (int32_t column = 0; column < columnCount; ++column) {
-            int32_t vertexID = toVertexID(row, column);
-            int32_t objectID = matchingVertices[vertexID].objectID;
-            int32_t type = validObjectID(objectID) ? matchingObjects[objectID].type : 0;
-            type_layout.Set(row, column,
-                            BoardData(static_cast<uint32_t>(type), static_cast<uint32_t>(vertexID),
-                                      static_cast<uint32_t>(objectID)));
-        }
+    // Vertex ids run row by row like the array's flat index, so cells are written in place.
+    type_layout = BoardDataArray::Complete(rowCount, columnCount);
+    for (int32_t vertexID = 0; vertexID < vertexCount; ++vertexID) {
+        int32_t objectID = matchingVertices[vertexID].objectID;
+        BoardData& cell = type_layout.Flat(static_cast<size_t>(vertexID));
+        cell.type = static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0);
+        cell.vertexId = static_cast<uint32_t>(vertexID);
+        cell.objectId = static_cast<uint32_t>(objectID);
     }
 }
 
