@@ -161,6 +161,13 @@ TEST_F(TweenTest, CompletingAnEndlessTweenFinishesTheCurrentLoop) {
     EXPECT_EQ(mValue, 0.0f);
 }
 
+TEST_F(TweenTest, EndlessTweenKeepsItsPaceAfterAVeryLongRun) {
+    FloatTo(10.0f, 1.0f).SetLoops(-1);
+    Step(1e7f); // months of an idle pulse
+    Step(0.25f);
+    EXPECT_FLOAT_EQ(mValue, 2.5f);
+}
+
 TEST_F(TweenTest, RelativeFromAndSpeedBased) {
     mValue = 4.0f;
     FloatTo(2.0f, 1.0f).SetRelative();

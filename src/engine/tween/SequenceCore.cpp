@@ -121,7 +121,7 @@ void SequenceCore::PlayTo(float position, bool backwards) {
             continue;
         if (tween.mComplete && local >= tween.FullDuration())
             continue;
-        if (local <= 0.0f && tween.mStarted && !tween.mComplete && tween.mElapsed == 0.0f)
+        if (local <= 0.0f && tween.mStarted && !tween.mComplete && tween.mElapsed == 0.0)
             continue; // already resting at its start
         if (tween.mComplete) {
             tween.mComplete = false;

@@ -29,10 +29,10 @@ void TweenCore::Advance(float dt) {
         dt = mDelayElapsed - mDelay;
         mDelayElapsed = mDelay;
     }
-    Goto(mElapsed + dt);
+    Goto(mElapsed + static_cast<double>(dt));
 }
 
-void TweenCore::Goto(float elapsed) {
+void TweenCore::Goto(double elapsed) {
     if (mKilled)
         return;
     if (TargetGone()) {
@@ -48,19 +48,19 @@ void TweenCore::Goto(float elapsed) {
             return;
     }
     const unsigned rewinds = mRewinds;
-    const float full = FullDuration();
-    const float duration = std::max(0.0f, mDuration);
-    elapsed = std::clamp(elapsed, 0.0f, full);
+    const double full = FullDuration();
+    const double duration = std::max(0.0f, mDuration);
+    elapsed = std::clamp(elapsed, 0.0, full);
     const bool ended = elapsed >= full;
     const int lastLoop =
         mLoops == INFINITE_LOOPS ? std::numeric_limits<int>::max() : std::max(1, mLoops) - 1;
 
     int loop = 0;
     float t = 1.0f;
-    if (duration > 0.0f && !ended) {
-        const float loops = std::floor(elapsed / duration);
-        loop = loops >= static_cast<float>(lastLoop) ? lastLoop : static_cast<int>(loops);
-        t = std::clamp((elapsed - loop * duration) / duration, 0.0f, 1.0f);
+    if (duration > 0.0 && !ended) {
+        const double loops = std::floor(elapsed / duration);
+        loop = loops >= static_cast<double>(lastLoop) ? lastLoop : static_cast<int>(loops);
+        t = static_cast<float>(std::clamp((elapsed - loop * duration) / duration, 0.0, 1.0));
     } else {
         loop = lastLoop == std::numeric_limits<int>::max() ? mCompletedLoops : lastLoop;
     }
@@ -122,7 +122,7 @@ void TweenCore::Kill(bool complete) {
 
 void TweenCore::Rewind() {
     ++mRewinds;
-    mElapsed = 0.0f;
+    mElapsed = 0.0;
     mCompletedLoops = 0;
     mComplete = false;
 }

@@ -62,7 +62,7 @@ public:
     bool IsStarted() const { return mStarted; }
     bool InSequence() const { return mInSequence; }
     /// Seconds played since the delay ended (all loops).
-    float Elapsed() const { return mElapsed; }
+    float Elapsed() const { return static_cast<float>(mElapsed); }
     int CompletedLoops() const { return mCompletedLoops; }
     /// Duration of all loops; infinite for endless loops.
     float FullDuration() const;
@@ -76,7 +76,7 @@ public:
     void Advance(float dt);
     /// Places the tween at `elapsed` seconds after its delay (clamped to 0..FullDuration),
     /// starting it when needed and firing its callbacks. Sequences drive their tweens with it.
-    void Goto(float elapsed);
+    void Goto(double elapsed);
     /// Jumps to the end (the end of the current loop for endless loops) and completes.
     void Complete();
     /// Ends the tween; with complete it first jumps to the end. A target that is gone is never
@@ -102,7 +102,7 @@ protected:
     bool mKilled = false;
     bool mInSequence = false;
     float mDelayElapsed = 0.0f;
-    float mElapsed = 0.0f;
+    double mElapsed = 0.0; // double: an endless pulse may run for hours
     int mCompletedLoops = 0;
     unsigned mRewinds = 0;
 
