@@ -23,7 +23,7 @@ public:
     explicit Tween(std::shared_ptr<TweenCore> core) : mCore(std::move(core)) {}
 
     bool Valid() const { return mCore != nullptr; }
-    /// Not yet killed (a completed tween stays "active" until the manager drops it).
+    /// Still to run: neither completed nor killed.
     bool IsActive() const { return mCore && mCore->IsActive() && !mCore->IsComplete(); }
     bool IsPlaying() const { return mCore && mCore->IsPlaying(); }
     bool IsComplete() const { return mCore && mCore->IsComplete(); }
