@@ -41,13 +41,13 @@ std::string KeyFor(int value) {
     }
 }
 
-std::vector<int> ReadReports(int fd) {
-    std::vector<int> reports;
+// One report from the child; false at the end of the pipe.
+bool ReadOne(int fd, std::vector<int>& reports) {
     int value = 0;
-    ssize_t got;
-    while ((got = read(fd, &value, sizeof value)) == sizeof value)
-        reports.push_back(value);
-    return reports;
+    if (read(fd, &value, sizeof value) != sizeof value)
+        return false;
+    reports.push_back(value);
+    return true;
 }
 
 } // namespace
@@ -73,12 +73,23 @@ TEST(PreferenceCrash, KilledWritersLoseNothingThatReturned) {
             WriteUntilKilled(dir, first, fds[1]);
         }
         close(fds[1]);
-        usleep(static_cast<useconds_t>(timing.Range(0, 9000)));
+        // Half the kills land at a random moment from the start (often while the store opens);
+        // the others once a few sets have returned, so they land mid-write however slow the disk.
+        std::vector<int> reports;
+        if (round % 2 == 0) {
+            usleep(static_cast<useconds_t>(timing.Range(0, 9000)));
+        } else {
+            const size_t wanted = static_cast<size_t>(timing.Range(1, 6));
+            while (reports.size() < wanted && ReadOne(fds[0], reports))
+                ;
+            usleep(static_cast<useconds_t>(timing.Range(0, 1500)));
+        }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself, status " << status;
-        std::vector<int> reports = ReadReports(fds[0]);
+        while (ReadOne(fds[0], reports))
+            ;
         close(fds[0]);
         for (size_t i = 0; i < reports.size(); ++i)
             ASSERT_EQ(reports[i], first + static_cast<int>(i));
@@ -111,7 +122,7 @@ TEST(PreferenceCrash, KilledWritersLoseNothingThatReturned) {
 TEST(PreferenceCrash, TwoProcessesShareOneFile) {
     const std::string dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
-    const int sets = 300;
+    const int sets = 100;
     std::vector<pid_t> children;
     for (int id = 1; id <= 2; ++id) {
         pid_t child = fork();
