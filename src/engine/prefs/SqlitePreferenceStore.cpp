@@ -184,14 +184,11 @@ SqlitePreferenceStore::Open(const std::string& path,
         return OpenResult::CORRUPT;
     DebugLog::LogWarning("preferences: cannot open " + path + " for writing (" +
                          sqlite3_errstr(rc) + ")");
-    if (!Exists(path))
+    // A file another process holds is not read behind its back. A read-only look that finds
+    // damage is not proof either (it cannot apply the journal), so nothing is moved for it.
+    if (IsBusy(rc) || !Exists(path))
         return OpenResult::FAILED;
-    int readRc = attempt(true);
-    if (readRc == SQLITE_OK)
-        return OpenResult::READ_ONLY;
-    if (IsCorruption(readRc))
-        return OpenResult::CORRUPT;
-    return OpenResult::FAILED;
+    return attempt(true) == SQLITE_OK ? OpenResult::READ_ONLY : OpenResult::FAILED;
 }
 
 std::string SqlitePreferenceStore::MoveAside(const std::string& path) {
