@@ -375,9 +375,12 @@ BoardPacketList BoardManagerStateBasic::ChangeTypeAtIndices(const std::vector<Bo
 BoardManagerStateBasic::Snapshot BoardManagerStateBasic::CreateNewBoardFromCurrentBoardMesh() {
     int32_t width = 0;
     int32_t height = 0;
-    mBoardMesh->GetBoard(width, height, mTypeLayoutArray);
+    BoardDataArray layout;
+    mBoardMesh->GetBoard(width, height, layout);
     mBoardWidth = static_cast<uint32_t>(width);
     mBoardHeight = static_cast<uint32_t>(height);
-    return std::make_shared<const BoardMessageCreateNewBoard>(mBoardWidth, mBoardHeight,
-                                                              mTypeLayoutArray);
+    mLastSnapshot = std::make_shared<const BoardMessageCreateNewBoard>(mBoardWidth, mBoardHeight,
+                                                                       std::move(layout));
+    mTypeLayoutArray = &mLastSnapshot->mTypeLayoutArray;
+    return mLastSnapshot;
 }

@@ -132,7 +132,10 @@ public:
     std::array<CellIndex, 2> mSwapPositionToDropCageable = {OFF_BOARD_CELL, OFF_BOARD_CELL};
     uint32_t mBoardWidth = 0;
     uint32_t mBoardHeight = 0;
-    BoardDataArray mTypeLayoutArray;
+    /// The last snapshot, kept whole so that its layout is not copied once more.
+    Snapshot mLastSnapshot;
+    /// The last snapshot's [row][column] layout, inside mLastSnapshot; null before the first.
+    const BoardDataArray* mTypeLayoutArray = nullptr;
     bool mHasNewBoard = false;
     std::vector<GridType> mFillTypes;
     ObjectIDSet mCagedObjectIDs;
