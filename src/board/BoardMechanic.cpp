@@ -179,10 +179,23 @@ BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(int32_t vertexID) {
 
 BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(const std::vector<Move>& moves) {
     RemoveResult result;
+    if (mMesh == nullptr) {
+        return result;
+    }
     for (const Move& move : moves) {
-        RemoveResult one = RemoveBlobs(move.endVertexID);
-        result.moves.insert(result.moves.end(), one.moves.begin(), one.moves.end());
-        result.adjacentRemovalActivatedObjectIDs.merge(one.adjacentRemovalActivatedObjectIDs);
+        if (!mMesh->validVertexID(move.endVertexID)) {
+            continue;
+        }
+        // Each vertex's removals join the list in turn; the marked neighbours are looked up
+        // right after that vertex's pieces left, as a removal at that vertex alone would.
+        const size_t first = result.moves.size();
+        mMesh->RemoveBlobs(move.endVertexID, result.moves);
+        if (result.moves.size() > first && !mSwapAdjacentRemovalSensitiveObjectIDs.empty()) {
+            const std::vector<Move> added(result.moves.begin() + static_cast<std::ptrdiff_t>(first),
+                                          result.moves.end());
+            result.adjacentRemovalActivatedObjectIDs.merge(
+                UpdateForAdjacentRemovalSensitiveObjects(added));
+        }
     }
     return result;
 }
@@ -264,6 +277,7 @@ BoardMechanic::FillResult BoardMechanic::Fill(std::span<const GridType> acceptab
         return result;
     }
     mMesh->AllUnusedObjectIDs(mUnplacedScratch);
+    result.moves.reserve(static_cast<size_t>(mMesh->vertexCountUnoccupied));
     const auto assignment =
         mMesh->mPattern.GetRandomPreBlobForcingAssignment(acceptableTypes, allowBlobs);
     for (int32_t v = 0; v < mMesh->vertexCount; ++v) {
