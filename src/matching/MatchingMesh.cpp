@@ -18,6 +18,12 @@ void MatchingMesh::SetSize(int32_t _rows, int32_t _columns) {
     rowCount = _rows;
     columnCount = _columns;
     vertexCount = _rows * _columns;
+    // Every valid id must index the array even before InitializeVertices rebuilds it.
+    size_t before = matchingVertices.size();
+    matchingVertices.resize(static_cast<size_t>(vertexCount));
+    for (size_t id = before; id < matchingVertices.size(); ++id) {
+        matchingVertices[id].id = static_cast<int32_t>(id);
+    }
 }
 
 void MatchingMesh::InitializeVertices() {
@@ -45,6 +51,14 @@ void MatchingMesh::InitializeVertices() {
 
 void MatchingMesh::SetObjectCount(int32_t numberOfObjects) {
     objectCount = std::max(numberOfObjects, 0);
+    // As for vertices: valid ids index the pool even before InitializeObjects.
+    size_t before = matchingObjects.size();
+    matchingObjects.resize(static_cast<size_t>(objectCount));
+    mUnplacedBits.resize(static_cast<size_t>((objectCount + 63) / 64), 0);
+    for (size_t id = before; id < matchingObjects.size(); ++id) {
+        matchingObjects[id].id = static_cast<int32_t>(id);
+        MarkUnplaced(static_cast<int32_t>(id), true);
+    }
 }
 
 void MatchingMesh::InitializeObjects() {
@@ -125,7 +139,7 @@ std::vector<int32_t> MatchingMesh::AllUnusedObjectIDs() const {
 }
 
 void MatchingMesh::AllUnusedObjectIDs(std::vector<int32_t>& out) const {
-    out.resize(static_cast<size_t>(std::max(objectCountUnplaced, 0)));
+    out.resize(static_cast<size_t>(objectCount));
     size_t n = 0;
     for (size_t w = 0; w < mUnplacedBits.size(); ++w) {
         for (uint64_t bits = mUnplacedBits[w]; bits != 0 && n < out.size(); bits &= bits - 1) {

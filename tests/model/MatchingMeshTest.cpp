@@ -217,6 +217,12 @@ TEST(MatchingMeshTest, SetSizeRefusesMoreVerticesThanBitBoardsHold) {
     EXPECT_EQ(mesh.vertexCount, 64);
     mesh.SetSize(-1, 3);
     EXPECT_EQ(mesh.vertexCount, 64);
+    // Before the arrays are initialised every valid id still indexes something.
+    mesh.SetObjectCount(5);
+    EXPECT_TRUE(mesh.isUnplaced(4));
+    EXPECT_FALSE(mesh.isOccupied(63));
+    EXPECT_EQ(mesh.getObjectInDirection(63, MatchingMesh::LEFT), NONE);
+    EXPECT_EQ(mesh.AllUnusedObjectIDs(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
 }
 
 TEST(MatchingMeshTest, RandomChoiceFromAListNeverHangs) {
