@@ -1,4 +1,5 @@
 #include "engine/DebugLog.h"
+#include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -284,4 +286,22 @@ TEST(SqlitePreferenceStore, AFullDiskFailsSetsButKeepsThemForTheRun) {
     EXPECT_EQ(store->Status(), PreferenceStatus::OK);
     EXPECT_EQ(store->GetInt("level"), 4);
     EXPECT_FALSE(store->HasKey("big"));
+}
+
+TEST(PlatformDataDirectory, IsTheAppsOwnFolderUnderTheUserDataHome) {
+    TempDir home;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before ? before : "";
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    const std::string dir = PlatformDataDirectory("orbit-test-app");
+    if (before)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(fs::path(dir), fs::path(home.Path()) / "orbit-test-app" / "");
+    EXPECT_TRUE(fs::is_directory(dir));
+    auto store = OpenPreferenceStore(dir);
+    EXPECT_EQ(store->Status(), PreferenceStatus::OK);
+    EXPECT_TRUE(fs::exists(fs::path(dir) / "prefs.sqlite3"));
 }

@@ -1,4 +1,5 @@
 list(APPEND ORBIT_ENGINE_SOURCES
+    engine/prefs/DataDirectory.cpp
     engine/prefs/MemoryPreferenceStore.cpp
     engine/prefs/SqlitePreferenceStore.cpp
 )
