@@ -4,4 +4,6 @@ list(APPEND ORBIT_BENCH_SOURCES
     engine/PreferenceStoreBench.cpp
     engine/SceneBench.cpp
     engine/ParticleBench.cpp
+    engine/FrameBench.cpp
+    engine/UIBench.cpp
 )

@@ -200,6 +200,11 @@ TEST(UIComponents, CanvasGroupsMultiplyAlpha) {
     ui.Down(5, 5);
     EXPECT_LT(icon->DrawColor().g + icon->DrawColor().r, 1.0f);
     EXPECT_FLOAT_EQ(icon->GetColor().r, 1.0f);
+    // A control made before its image still finds it.
+    engine::SceneObject* late = ui.scene.CreateRectObject("late", ui.canvasObject);
+    auto* lateButton = late->AddComponent<engine::Button>();
+    auto* lateImage = late->AddComponent<engine::Image>();
+    EXPECT_EQ(lateButton->TargetGraphic(), lateImage);
 }
 
 TEST(UIComponents, SpriteRendererCornersFollowTheTransform) {

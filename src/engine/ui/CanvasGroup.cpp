@@ -3,7 +3,23 @@
 #include "engine/Math.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
+
 namespace engine {
+
+std::vector<CanvasGroup*>& CanvasGroup::Registry() {
+    static std::vector<CanvasGroup*> groups;
+    return groups;
+}
+
+CanvasGroup::CanvasGroup() {
+    Registry().push_back(this);
+}
+
+CanvasGroup::~CanvasGroup() {
+    auto& all = Registry();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     mAlpha = Mathf::Clamp01(alpha);
@@ -12,13 +28,16 @@ void CanvasGroup::SetAlpha(float alpha) {
 namespace {
 
 // Calls visit for each enabled group from the object upward, until a group ignores its parents
-// or visit returns false.
-template <class Visit> void ForEachGroup(const SceneObject& object, Visit visit) {
+// or visit returns false. Groups are few, so they are matched against the ancestors by pointer.
+template <class Visit>
+void ForEachGroup(const std::vector<CanvasGroup*>& groups, const SceneObject& object, Visit visit) {
+    if (groups.empty()) {
+        return;
+    }
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         bool stop = false;
-        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
-            auto* group = dynamic_cast<const CanvasGroup*>(o->ComponentAt(i));
-            if (!group || !group->Enabled()) {
+        for (const CanvasGroup* group : groups) {
+            if (&group->GetObject() != o || !group->Enabled()) {
                 continue;
             }
             if (!visit(*group)) {
@@ -36,7 +55,7 @@ template <class Visit> void ForEachGroup(const SceneObject& object, Visit visit)
 
 float CanvasGroup::AlphaAt(const SceneObject& object) {
     float alpha = 1.0f;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
+    ForEachGroup(Registry(), object, [&](const CanvasGroup& g) {
         alpha *= g.Alpha();
         return true;
     });
@@ -45,7 +64,7 @@ float CanvasGroup::AlphaAt(const SceneObject& object) {
 
 bool CanvasGroup::InteractableAt(const SceneObject& object) {
     bool interactable = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
+    ForEachGroup(Registry(), object, [&](const CanvasGroup& g) {
         interactable = g.Interactable();
         return interactable;
     });
@@ -54,7 +73,7 @@ bool CanvasGroup::InteractableAt(const SceneObject& object) {
 
 bool CanvasGroup::BlocksRaycastsAt(const SceneObject& object) {
     bool blocks = true;
-    ForEachGroup(object, [&](const CanvasGroup& g) {
+    ForEachGroup(Registry(), object, [&](const CanvasGroup& g) {
         blocks = g.BlocksRaycasts();
         return blocks;
     });

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <vector>
+
 namespace engine {
 
 class SceneObject;
@@ -10,6 +12,9 @@ class SceneObject;
 /// make the controls below non-interactable or let the pointer pass through them.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     float Alpha() const { return mAlpha; }
     /// Clamped to 0..1.
     void SetAlpha(float alpha);
@@ -30,6 +35,8 @@ public:
     static bool BlocksRaycastsAt(const SceneObject& object);
 
 private:
+    static std::vector<CanvasGroup*>& Registry();
+
     float mAlpha = 1.0f;
     bool mInteractable = true;
     bool mBlocksRaycasts = true;

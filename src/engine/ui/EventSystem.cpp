@@ -61,14 +61,24 @@ template <class H, class Call> void Execute(SceneObject* object, Call call) {
     }
 }
 
+// Sibling indices from the root down: in the order the hierarchy is drawn, parents first.
+std::vector<int> HierarchyPath(const SceneObject& object) {
+    std::vector<int> path;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        path.push_back(o->SiblingIndex());
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 // Draw order key of a graphic on its canvas: larger draws later, on top.
 struct Candidate {
     Graphic* graphic;
     int tier;
     float depth;
     int sortingOrder;
-    int index;
-    auto Key() const { return std::make_tuple(tier, depth, sortingOrder, index); }
+    std::vector<int> path;
+    auto Key() const { return std::tie(tier, depth, sortingOrder, path); }
 };
 
 } // namespace
@@ -118,33 +128,30 @@ void EventSystem::OnDisable() {
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<Candidate> hits;
-    int index = 0;
-    GetScene().VisitActive([&](SceneObject& object) {
-        ++index;
-        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            auto* graphic = dynamic_cast<Graphic*>(object.ComponentAt(i));
-            if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget()) {
-                continue;
-            }
-            // Only what the frame draws can be hit, in the order it is drawn.
-            Canvas* canvas = graphic->DrawingCanvas();
-            if (!canvas) {
-                continue;
-            }
-            if (!CanvasGroup::BlocksRaycastsAt(object) || !graphic->Raycast(screenPoint)) {
-                continue;
-            }
-            const Camera* camera = canvas->RenderCamera();
-            if (camera && !camera->IsActiveAndEnabled()) {
-                continue;
-            }
-            hits.push_back({graphic, camera ? 0 : 1, camera ? camera->Depth() : 0.0f,
-                            canvas->SortingOrder(), index});
+    const Scene& scene = GetScene();
+    for (Graphic* graphic : Graphic::All()) {
+        if (!graphic->RaycastTarget() || !graphic->IsActiveAndEnabled() ||
+            &graphic->GetScene() != &scene) {
+            continue;
         }
-        return true;
-    });
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
+        // Only what the frame draws can be hit, in the order it is drawn.
+        Canvas* canvas = graphic->DrawingCanvas();
+        if (!canvas) {
+            continue;
+        }
+        const Camera* camera = canvas->RenderCamera();
+        if (camera && !camera->IsActiveAndEnabled()) {
+            continue;
+        }
+        const SceneObject& object = graphic->GetObject();
+        if (!CanvasGroup::BlocksRaycastsAt(object) || !graphic->Raycast(screenPoint)) {
+            continue;
+        }
+        hits.push_back({graphic, camera ? 0 : 1, camera ? camera->Depth() : 0.0f,
+                        canvas->SortingOrder(), HierarchyPath(object)});
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
     std::vector<Graphic*> out;
     out.reserve(hits.size());
     for (const Candidate& c : hits) {

@@ -2,11 +2,28 @@
 
 #include "engine/scene/Canvas.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIGeometry.h"
 
+#include <algorithm>
+
 namespace engine {
+
+std::vector<Graphic*>& Graphic::Registry() {
+    static std::vector<Graphic*> graphics;
+    return graphics;
+}
+
+Graphic::Graphic() {
+    Registry().push_back(this);
+}
+
+Graphic::~Graphic() {
+    auto& all = Registry();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
 
 Color Graphic::DrawColor() const {
     Color c = mColor * mStateTint;
@@ -27,14 +44,14 @@ Canvas* Graphic::GetCanvas() const {
 }
 
 Canvas* Graphic::DrawingCanvas() const {
+    // The scene lists its enabled canvases; the top-most one above the object draws it.
     Canvas* top = nullptr;
-    for (const SceneObject* o = &GetObject(); o; o = o->Parent()) {
-        for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
-            auto* canvas = dynamic_cast<Canvas*>(o->ComponentAt(i));
-            if (canvas && canvas->IsActiveAndEnabled()) {
-                top = canvas;
-                break;
-            }
+    for (Canvas* canvas : GetScene().Canvases()) {
+        if (!canvas->IsActiveAndEnabled() || !GetObject().IsChildOf(canvas->GetObject())) {
+            continue;
+        }
+        if (!top || top->GetObject().IsChildOf(canvas->GetObject())) {
+            top = canvas;
         }
     }
     return top;

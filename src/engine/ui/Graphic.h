@@ -7,6 +7,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +18,12 @@ class Canvas;
 /// groups above have had their say.
 class Graphic : public Component, public Drawable {
 public:
+    Graphic();
+    ~Graphic() override;
+
+    /// Every graphic that exists, in the order they were made (the event system's candidates).
+    static const std::vector<Graphic*>& All() { return Registry(); }
+
     Color GetColor() const { return mColor; }
     void SetColor(Color color) { mColor = color; }
     float GetAlpha() const { return mColor.a; }
@@ -54,6 +61,8 @@ protected:
     virtual void DrawGraphic(DrawList& list) = 0;
 
 private:
+    static std::vector<Graphic*>& Registry();
+
     Color mColor = Color::White();
     Color mStateTint = Color::White();
     bool mRaycastTarget = true;

@@ -23,18 +23,21 @@ void Image::SetNativeSize() {
 
 Rect Image::DrawnRect() const {
     const RectTransform* rect = GetRectTransform();
-    if (!rect) {
-        return {};
-    }
-    Rect local = rect->GetRect();
+    return rect ? DrawnRect(rect->GetRect(), rect->Pivot()) : Rect{};
+}
+
+Rect Image::DrawnRect(Rect local, Vector2 pivot) const {
     if (mPreserveAspect && mSprite && mSprite->width > 0 && mSprite->height > 0) {
-        local = ui_geometry::PreserveAspect(local, mSprite->Aspect(), rect->Pivot());
+        local = ui_geometry::PreserveAspect(local, mSprite->Aspect(), pivot);
     }
     return local;
 }
 
 std::vector<Vector2> Image::DrawnFan() const {
-    const Rect r = DrawnRect();
+    return DrawnFan(DrawnRect());
+}
+
+std::vector<Vector2> Image::DrawnFan(Rect r) const {
     std::vector<Vector2> fan =
         mType == ImageType::FILLED
             ? ui_geometry::FillFan(mFillMethod, mFillOrigin, mFillClockwise, mFillAmount)
@@ -55,7 +58,7 @@ void Image::DrawGraphic(DrawList& list) {
         return;
     }
     const Rect full = rect->GetRect();
-    const Rect drawn = DrawnRect();
+    const Rect drawn = DrawnRect(full, rect->Pivot());
     if (full.width == 0 || full.height == 0 || drawn.width <= 0 || drawn.height <= 0) {
         return;
     }
@@ -78,7 +81,7 @@ void Image::DrawGraphic(DrawList& list) {
         return;
     }
 
-    const std::vector<Vector2> fan = DrawnFan();
+    const std::vector<Vector2> fan = DrawnFan(drawn);
     if (fan.size() < 3) {
         return;
     }

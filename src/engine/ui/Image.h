@@ -54,6 +54,9 @@ protected:
     void DrawGraphic(DrawList& list) override;
 
 private:
+    Rect DrawnRect(Rect local, Vector2 pivot) const;
+    std::vector<Vector2> DrawnFan(Rect drawn) const;
+
     std::shared_ptr<Sprite> mSprite;
     bool mPreserveAspect = false;
     ImageType mType = ImageType::SIMPLE;

@@ -19,7 +19,11 @@ bool Selectable::IsInteractable() const {
 }
 
 Graphic* Selectable::TargetGraphic() const {
-    return mTargetWatch.Alive() ? mTarget : nullptr;
+    if (mTargetSet) {
+        return mTargetWatch.Alive() ? mTarget : nullptr;
+    }
+    // Until one is given, the graphic on the same object, whenever it was added.
+    return GetObject().GetComponent<Graphic>();
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
@@ -28,13 +32,8 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
     }
     mTarget = graphic;
     mTargetWatch = graphic ? graphic->Watch() : LifetimeWatch();
+    mTargetSet = true;
     ApplyTint();
-}
-
-void Selectable::Awake() {
-    if (!TargetGraphic()) {
-        SetTargetGraphic(GetObject().GetComponent<Graphic>());
-    }
 }
 
 void Selectable::OnDisable() {

@@ -18,7 +18,7 @@ struct ColorBlock {
 };
 
 /// Base of the controls: interactable or not, and pressed / hovered feedback on a target
-/// graphic (by default a graphic on the same object).
+/// graphic (a graphic on the same object unless another is given).
 class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -44,7 +44,6 @@ public:
     void OnPointerExit(PointerEventData& event) override;
 
 protected:
-    void Awake() override;
     void OnDisable() override;
     /// Keeps the tint in step with groups that change above it.
     void Update() override;
@@ -57,6 +56,7 @@ private:
     ColorBlock mColors;
     Graphic* mTarget = nullptr;
     LifetimeWatch mTargetWatch;
+    bool mTargetSet = false;
 };
 
 } // namespace engine
