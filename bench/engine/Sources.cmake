@@ -5,5 +5,4 @@ list(APPEND ORBIT_BENCH_SOURCES
     engine/SceneBench.cpp
     engine/ParticleBench.cpp
     engine/FrameBench.cpp
-    engine/UIBench.cpp
 )

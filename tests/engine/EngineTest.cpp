@@ -163,6 +163,39 @@ TEST(Engine, DrawsCamerasThenOverlayCanvasesAndCapturesTheFrame) {
     EXPECT_EQ(at(20, 100), Color(0, 0, 1)) << "the sprite is one unit wide";
 }
 
+TEST(Engine, AFrameThatShowsNothingNewIsNotDrawnAgain) {
+    HeadlessBackend::Options options;
+    options.width = 64;
+    options.height = 64;
+    options.drawing = HeadlessBackend::Drawing::MEMORY;
+    Engine engine(std::make_unique<HeadlessBackend>(options));
+    SceneObject* canvasObject = engine.GetScene().CreateRectObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    SceneObject* box = engine.GetScene().CreateRectObject("box", canvasObject);
+    box->GetRectTransform()->SetSizeDelta({20, 20});
+    Image* image = box->AddComponent<Image>();
+
+    engine.RunFrames(5);
+    EXPECT_EQ(engine.FramesDrawn(), 1);
+    image->SetColor(Color(1, 0, 0));
+    engine.RunFrame();
+    EXPECT_EQ(engine.FramesDrawn(), 2) << "a colour change is drawn";
+    box->GetTransform().SetLocalPosition({3, 0, 0});
+    engine.RunFrame();
+    EXPECT_EQ(engine.FramesDrawn(), 3) << "a move is drawn";
+    engine.RunFrame();
+    EXPECT_EQ(engine.FramesDrawn(), 3);
+
+    // A capture always draws, and shows the frame as it is.
+    const std::string path = ::testing::TempDir() + "orbit-engine-idle.png";
+    engine.CaptureNextFrame(path);
+    engine.RunFrame();
+    EXPECT_EQ(engine.FramesDrawn(), 4);
+    ASSERT_TRUE(engine.LastScreenshotOk());
+    EXPECT_EQ(LoadPng(path).GetPixel(35, 32), Color(1, 0, 0));
+    EXPECT_EQ(LoadPng(path).GetPixel(30, 10), Color::Black());
+}
+
 TEST(Engine, NoDisplayFallsBackToHeadlessAndSaysSo) {
     DebugLog::ClearRing();
     Engine::Options options;

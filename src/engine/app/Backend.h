@@ -24,6 +24,9 @@ public:
     /// player asked to quit (closed the window).
     virtual bool PollInput(InputState& input) = 0;
     virtual Renderer& GetRenderer() = 0;
+    /// True once after the platform lost what was on screen (exposed, resized, restored): the
+    /// next frame must be drawn even when nothing in it changed.
+    virtual bool TakeRedrawRequest() { return false; }
     /// Blocks until the next frame is due when presenting does not wait for the display itself,
     /// so an idle game does not spin. Returns at once in headless runs.
     virtual void WaitForNextFrame() {}

@@ -88,7 +88,8 @@ bool Engine::CaptureNextFrame(std::string path) {
 //   5. update components (Start first for those that have not started)
 //   6. resume routines waiting for the next frame, for seconds, a predicate or a tween
 //   7. advance tweens, particles and audio
-//   8. render (scene to draw list to renderer; a requested screenshot is written)
+//   8. render: the scene into a draw list, and the list to the renderer unless it would show
+//      exactly what is on screen already; a requested screenshot is written
 //   9. resume routines waiting for the end of the frame
 //  10. destroy what was marked for destruction
 // Routines resumed in one phase run in the order they were suspended.
@@ -115,12 +116,22 @@ void Engine::RunFrame() {
     Audio::Advance(Time::UnscaledDeltaTime());
 
     Renderer& renderer = GetRenderer();
-    renderer.BeginFrame(SceneDrawer::ClearColor(*mScene));
+    const Color clear = SceneDrawer::ClearColor(*mScene);
     mDrawList.Begin(renderer.OutputWidth(), renderer.OutputHeight());
     mDrawList.SetTextCache(renderer.Text());
     mDrawer.Draw(*mScene, mDrawList);
-    renderer.Draw(mDrawList);
-    renderer.EndFrame();
+    const bool redraw = mBackend->TakeRedrawRequest();
+    const bool unchanged = mHaveOnScreen && !redraw && mScreenshotPath.empty() &&
+                           clear == mOnScreenClear && mDrawList.SameAs(mOnScreen);
+    if (!unchanged) {
+        renderer.BeginFrame(clear);
+        renderer.Draw(mDrawList);
+        renderer.EndFrame();
+        mOnScreen = mDrawList;
+        mOnScreenClear = clear;
+        mHaveOnScreen = true;
+        ++mFramesDrawn;
+    }
     if (!mScreenshotPath.empty()) {
         mScreenshotOk = renderer.SaveScreenshot(mScreenshotPath);
         if (mScreenshotOk) {

@@ -64,6 +64,9 @@ public:
     bool LastScreenshotOk() const { return mScreenshotOk; }
 
     long FramesRun() const { return mFrames; }
+    /// Frames actually handed to the renderer: a frame that would show exactly what is already on
+    /// screen is not drawn again (an idle game costs next to nothing).
+    long FramesDrawn() const { return mFramesDrawn; }
 
 private:
     void Init(bool sound, const std::string& fontPath);
@@ -71,11 +74,15 @@ private:
     std::unique_ptr<Backend> mBackend;
     std::unique_ptr<Scene> mScene;
     DrawList mDrawList;
+    DrawList mOnScreen;
+    Color mOnScreenClear;
+    bool mHaveOnScreen = false;
     SceneDrawer mDrawer;
     std::string mScreenshotPath;
     bool mScreenshotOk = false;
     bool mQuit = false;
     long mFrames = 0;
+    long mFramesDrawn = 0;
 };
 
 } // namespace engine

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
+
+static_assert(sizeof(DrawVertex) == 5 * 4, "SameAs compares vertices as bytes: no padding");
 
 Affine2 Affine2::operator*(const Affine2& in) const {
     return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
@@ -45,13 +48,14 @@ DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture, BlendMode
     const ClipRect clip = clipped ? mClips.back() : ClipRect{};
     if (!mBatches.empty()) {
         DrawBatch& last = mBatches.back();
-        if (last.texture == texture && last.blend == blend && last.clipped == clipped &&
-            (!clipped || last.clip == clip)) {
+        if (last.texture == texture && (!texture || last.textureVersion == texture->Version()) &&
+            last.blend == blend && last.clipped == clipped && (!clipped || last.clip == clip)) {
             return last;
         }
     }
     DrawBatch batch;
     batch.texture = texture;
+    batch.textureVersion = texture ? texture->Version() : 0;
     batch.blend = blend;
     batch.clipped = clipped;
     batch.clip = clip;
@@ -262,6 +266,30 @@ void DrawList::PushGreyOverlay(Color grey, std::span<const Rect> holes, bool ful
         PushRect(r, grey);
     }
     mTransform = saved;
+}
+
+bool DrawList::SameAs(const DrawList& other) const {
+    if (mWidth != other.mWidth || mHeight != other.mHeight ||
+        mVertices.size() != other.mVertices.size() || mIndices != other.mIndices ||
+        mBatches.size() != other.mBatches.size()) {
+        return false;
+    }
+    // Vertices are plain floats and bytes with no padding, so bytes compare as values do.
+    if (!mVertices.empty() && std::memcmp(mVertices.data(), other.mVertices.data(),
+                                          mVertices.size() * sizeof(DrawVertex)) != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < mBatches.size(); ++i) {
+        const DrawBatch& a = mBatches[i];
+        const DrawBatch& b = other.mBatches[i];
+        const uint32_t now = a.texture ? a.texture->Version() : 0;
+        if (a.texture != b.texture || a.textureVersion != b.textureVersion ||
+            now != a.textureVersion || a.blend != b.blend || a.clipped != b.clipped ||
+            a.clip != b.clip || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void DrawList::PushClip(Rect rect) {

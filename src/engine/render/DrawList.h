@@ -67,6 +67,7 @@ struct ClipRect {
 /// Consecutive triangles that share a texture, blend mode and clip: one backend draw call.
 struct DrawBatch {
     std::shared_ptr<Texture> texture; ///< nullptr draws untextured (plain colour)
+    uint32_t textureVersion = 0;      ///< the texture's pixels as they were pushed
     BlendMode blend = BlendMode::ALPHA;
     bool clipped = false;
     ClipRect clip;
@@ -142,6 +143,10 @@ public:
     /// already pushed) until the matching PopClip.
     void PushClip(Rect rect);
     void PopClip();
+
+    /// Would draw exactly the same pixels as `other` (same output, geometry, textures and their
+    /// versions): a frame that can be left on screen.
+    bool SameAs(const DrawList& other) const;
 
     const std::vector<DrawVertex>& Vertices() const { return mVertices; }
     const std::vector<int>& Indices() const { return mIndices; }

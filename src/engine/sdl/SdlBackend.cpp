@@ -119,6 +119,10 @@ void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             UpdateScreen();
+            mRedraw = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            mRedraw = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -128,6 +132,7 @@ void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
             mMinimised = false;
+            mRedraw = true;
             break;
         case SDL_WINDOWEVENT_LEAVE:
             if (!mMouseHeld && mActiveFinger < 0) {

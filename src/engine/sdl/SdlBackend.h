@@ -45,6 +45,11 @@ public:
     bool PollInput(InputState& input) override;
     Renderer& GetRenderer() override { return *mRenderer; }
     void WaitForNextFrame() override;
+    bool TakeRedrawRequest() override {
+        const bool redraw = mRedraw;
+        mRedraw = false;
+        return redraw;
+    }
 
     SdlRenderer& Native() { return *mRenderer; }
     SDL_Window* Window() const { return mWindow; }
@@ -65,6 +70,7 @@ private:
     ManualClock mStepClock;
     float mPixelScale = 1.0f;
     bool mMinimised = false;
+    bool mRedraw = true;
     int64_t mActiveFinger = -1;
     bool mMouseHeld = false;
     double mNextFrameAt = 0.0;
