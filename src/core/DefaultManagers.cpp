@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "board/BoardManager.h"
 #include "control/NPCManager.h"
 #include "control/RefereeManager.h"
 
@@ -9,6 +10,9 @@ std::array<GameManager::ManagerFactory, NUM_MANAGER_SLOTS> GameManager::DefaultM
     std::array<ManagerFactory, NUM_MANAGER_SLOTS> factories;
     factories[static_cast<std::size_t>(ToIndex(ManagerTypes::NPC))] = [] {
         return std::make_unique<NPCManager>();
+    };
+    factories[static_cast<std::size_t>(ToIndex(ManagerTypes::BOARD))] = [] {
+        return std::make_unique<BoardManager>();
     };
     factories[static_cast<std::size_t>(ToIndex(ManagerTypes::REFEREE))] = [] {
         return std::make_unique<RefereeManager>();
