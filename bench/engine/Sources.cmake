@@ -5,4 +5,5 @@ list(APPEND ORBIT_BENCH_SOURCES
     engine/SceneBench.cpp
     engine/ParticleBench.cpp
     engine/FrameBench.cpp
+    engine/UIBench.cpp
 )
