@@ -156,12 +156,13 @@ void BoardManagerStateBasic::FindMatchLocationsFromSwapResult(
         {{MatchingMesh::LEFT, MatchingMesh::RIGHT}, {MatchingMesh::UP, MatchingMesh::DOWN}}};
     for (int32_t d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
         const SwapResult& swap = swaps[static_cast<size_t>(d)];
-        const CellIndex offset = GetVectorForDirection(d);
-        const CellIndex target = {selected_location[0] + offset[0],
-                                  selected_location[1] + offset[1]};
         if (LogOn()) {
+            // Wide arithmetic: a selection from a message can be any integer.
+            const CellIndex offset = GetVectorForDirection(d);
             mLog.Log("swap result: " + std::to_string(d));
-            mLog.Log("swap_dir: " + CellText(offset) + " new_location: " + CellText(target));
+            mLog.Log("swap_dir: " + CellText(offset) + " new_location: (" +
+                     std::to_string(int64_t{selected_location[0]} + offset[0]) + ", " +
+                     std::to_string(int64_t{selected_location[1]} + offset[1]) + ")");
         }
         std::vector<int32_t>& list = possible_indices[static_cast<size_t>(d)];
         list.clear();

@@ -349,6 +349,10 @@ void BoardManagerStateBasic::HandleAdjacencyFromRemoveResult(
 }
 
 void BoardManagerStateBasic::CageObject(int32_t objectID) {
+    if (mConverter->ConvertObjectToVertex(objectID) == NONE) {
+        mLog.Log("CageObject: the object is not on the board");
+        return;
+    }
     mCagedObjectIDs.insert(objectID);
     mBoardMechanic->ObjectIdentifiesAsSwapDisabled(objectID);
     mBoardMechanic->ObjectIdentifiesAsAdjacentRemovalSensitive(objectID);

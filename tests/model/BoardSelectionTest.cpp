@@ -194,6 +194,20 @@ TEST_F(BoardThroughRouter, NewBoardThenSelectionThenSwapFrameByFrame) {
     EXPECT_TRUE(
         dynamic_cast<const BoardMessageSwapResponse&>(*all[1].second).mBoardUpdatePackets.empty());
     EXPECT_EQ(Received(MessageTypes::POSSIBLE_MOVES).size(), 2u);
+
+    // A selection far off the board, with the state's log on so its lines are written too.
+    mBoard->State().mLog.mIsEnabled = true;
+    mUx->State().mToSend.push_back(std::make_shared<UserExperienceMessageGridLocationSelected>(
+        std::array<int32_t, 2>{INT32_MAX, INT32_MIN}));
+    Frame();
+    Frame();
+    mBoard->State().mLog.mIsEnabled = false;
+    const auto far = Received(MessageTypes::POSSIBLE_MOVES);
+    ASSERT_EQ(far.size(), 3u);
+    for (const auto& list :
+         dynamic_cast<const BoardMessagePossibleMoves&>(*far[2].second).mPossibleDirections) {
+        EXPECT_TRUE(list.empty());
+    }
 }
 
 } // namespace
