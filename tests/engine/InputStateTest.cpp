@@ -112,6 +112,17 @@ TEST(InputState, PositionAndDeltaOfTheFrame) {
     EXPECT_TRUE(in.PointerPresent());
     in.PointerLeave();
     EXPECT_FALSE(in.PointerPresent());
+
+    // A lifted finger leaves only after the frame of its release has been read.
+    in.BeginFrame();
+    in.PointerDown(5, 5);
+    in.BeginFrame();
+    in.PointerUp(6, 6);
+    in.PointerLeave();
+    EXPECT_TRUE(in.PointerPresent());
+    EXPECT_TRUE(in.PrimaryReleased());
+    in.BeginFrame();
+    EXPECT_FALSE(in.PointerPresent());
 }
 
 TEST(InputState, KeysGoDownOncePerPress) {
