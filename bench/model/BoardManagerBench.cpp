@@ -123,7 +123,7 @@ void BM_Turn_BoardManager(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     clock.Report(state, "turn/board", "turn/naive");
 }
-BENCHMARK(BM_Turn_BoardManager);
+BENCHMARK(BM_Turn_BoardManager)->Apply(FixedIterations);
 
 void BM_SwapOptions_BoardManager(benchmark::State& state) {
     // A board met in play: halfway through the first script.
@@ -143,6 +143,6 @@ void BM_SwapOptions_BoardManager(benchmark::State& state) {
     }
     clock.Report(state, "options/board", "options/naive");
 }
-BENCHMARK(BM_SwapOptions_BoardManager);
+BENCHMARK(BM_SwapOptions_BoardManager)->Apply(FixedIterations);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -12,6 +13,16 @@
 inline std::map<std::string, double>& NanosPerOp() {
     static std::map<std::string, double> table;
     return table;
+}
+
+/// With ORBIT_BENCH_ITERATIONS=n every benchmark that applies this runs exactly n iterations,
+/// so instruction counts of different builds cover the same operations.
+inline void FixedIterations(benchmark::internal::Benchmark* bench) {
+    if (const char* text = std::getenv("ORBIT_BENCH_ITERATIONS")) {
+        if (long n = std::strtol(text, nullptr, 10); n > 0) {
+            bench->Iterations(n);
+        }
+    }
 }
 
 class LoopClock {

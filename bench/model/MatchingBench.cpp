@@ -212,7 +212,7 @@ void BM_Turn_Naive(benchmark::State& state) {
     }
     clock.Report(state, "turn/naive");
 }
-BENCHMARK(BM_Turn_Naive);
+BENCHMARK(BM_Turn_Naive)->Apply(FixedIterations);
 
 void BM_Turn_Mesh(benchmark::State& state) {
     const auto& scripts = MeshScripts();
@@ -242,7 +242,7 @@ void BM_Turn_Mesh(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     clock.Report(state, "turn/mesh", "turn/naive");
 }
-BENCHMARK(BM_Turn_Mesh);
+BENCHMARK(BM_Turn_Mesh)->Apply(FixedIterations);
 
 // ---- Is any swap possible (arg 0: boards met in play, arg 1: stuck boards) ----
 
@@ -256,7 +256,7 @@ void BM_AnySwapPossible_Naive(benchmark::State& state) {
     }
     clock.Report(state, "anyswap/naive/" + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_AnySwapPossible_Naive)->Arg(0)->Arg(1);
+BENCHMARK(BM_AnySwapPossible_Naive)->Arg(0)->Arg(1)->Apply(FixedIterations);
 
 void BM_AnySwapPossible_Mesh(benchmark::State& state) {
     std::vector<std::unique_ptr<MatchingMesh>> meshes;
@@ -277,7 +277,7 @@ void BM_AnySwapPossible_Mesh(benchmark::State& state) {
     std::string arg = std::to_string(state.range(0));
     clock.Report(state, "anyswap/mesh/" + arg, "anyswap/naive/" + arg);
 }
-BENCHMARK(BM_AnySwapPossible_Mesh)->Arg(0)->Arg(1);
+BENCHMARK(BM_AnySwapPossible_Mesh)->Arg(0)->Arg(1)->Apply(FixedIterations);
 
 // ---- Pre-blob count, uncached, against the plain table scan ----
 
@@ -294,7 +294,7 @@ void BM_PreBlobCount_TableScan(benchmark::State& state) {
     }
     clock.Report(state, "preblob/scan");
 }
-BENCHMARK(BM_PreBlobCount_TableScan);
+BENCHMARK(BM_PreBlobCount_TableScan)->Apply(FixedIterations);
 
 void BM_PreBlobCount(benchmark::State& state) {
     std::vector<std::unique_ptr<MatchingMesh>> meshes;
@@ -309,7 +309,7 @@ void BM_PreBlobCount(benchmark::State& state) {
     }
     clock.Report(state, "preblob/shapes", "preblob/scan");
 }
-BENCHMARK(BM_PreBlobCount);
+BENCHMARK(BM_PreBlobCount)->Apply(FixedIterations);
 
 // ---- The fill's type choice on boards with fresh gaps, against the full table scan ----
 
@@ -339,7 +339,7 @@ void BM_FillAssignment_TableScan(benchmark::State& state) {
     }
     clock.Report(state, "fill/scan");
 }
-BENCHMARK(BM_FillAssignment_TableScan);
+BENCHMARK(BM_FillAssignment_TableScan)->Apply(FixedIterations);
 
 void BM_FillAssignment_Indexed(benchmark::State& state) {
     auto boards = GappedBoards();
@@ -356,7 +356,7 @@ void BM_FillAssignment_Indexed(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     clock.Report(state, "fill/indexed", "fill/scan");
 }
-BENCHMARK(BM_FillAssignment_Indexed);
+BENCHMARK(BM_FillAssignment_Indexed)->Apply(FixedIterations);
 
 // ---- Swap options of one cell: the naive twin (ours needs the board manager) ----
 
@@ -372,6 +372,6 @@ void BM_SwapOptions_Naive(benchmark::State& state) {
     }
     clock.Report(state, "options/naive");
 }
-BENCHMARK(BM_SwapOptions_Naive);
+BENCHMARK(BM_SwapOptions_Naive)->Apply(FixedIterations);
 
 } // namespace

@@ -10,8 +10,8 @@ bench="$build/bench/orbit-bench"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for name in $("$bench" --benchmark_list_tests --benchmark_filter="$filter" | grep -E 'Naive|Mesh|PreBlob|Fill|BoardManager'); do
-    ORBIT_BENCH_CALLS=1 valgrind --tool=callgrind --callgrind-out-file="$out/cg" \
-        --toggle-collect='orbit_measure_*' "$bench" --benchmark_filter="^${name}\$" \
+    ORBIT_BENCH_ITERATIONS=${ORBIT_BENCH_ITERATIONS:-2000} ORBIT_BENCH_CALLS=1 valgrind --tool=callgrind --callgrind-out-file="$out/cg" \
+        --toggle-collect='orbit_measure_*' "$bench" --benchmark_filter="^${name}(/iterations:[0-9]+)?\$" \
         --benchmark_min_time=0.1 >/dev/null 2>"$out/err"
     while read -r _ function calls; do
         ir=$(callgrind_annotate --inclusive=yes "$out/cg" 2>/dev/null |

@@ -10,10 +10,14 @@ BoardDataArray::BoardDataArray(int32_t rows, int32_t columns) {
 }
 
 BoardDataArray BoardDataArray::Complete(int32_t rows, int32_t columns) {
-    BoardDataArray array(rows, columns);
-    for (auto& cell : array.mCells) {
-        cell.emplace();
+    BoardDataArray array;
+    if (rows <= 0 || columns <= 0) {
+        return array;
     }
+    array.mRows = rows;
+    array.mColumns = columns;
+    array.mCells.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns),
+                        std::optional<BoardData>(std::in_place));
     return array;
 }
 

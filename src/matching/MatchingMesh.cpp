@@ -139,14 +139,17 @@ std::vector<int32_t> MatchingMesh::AllUnusedObjectIDs() const {
 }
 
 void MatchingMesh::AllUnusedObjectIDs(std::vector<int32_t>& out) const {
-    out.resize(static_cast<size_t>(objectCount));
+    size_t count = 0;
+    for (uint64_t word : mUnplacedBits) {
+        count += static_cast<size_t>(std::popcount(word));
+    }
+    out.resize(count);
     size_t n = 0;
     for (size_t w = 0; w < mUnplacedBits.size(); ++w) {
-        for (uint64_t bits = mUnplacedBits[w]; bits != 0 && n < out.size(); bits &= bits - 1) {
+        for (uint64_t bits = mUnplacedBits[w]; bits != 0; bits &= bits - 1) {
             out[n++] = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
         }
     }
-    out.resize(n);
 }
 
 int32_t MatchingMesh::GetPreBlobCount() {
@@ -300,6 +303,10 @@ void MatchingMesh::AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign) {
         return;
     }
     const MatchingVertex& vertex = matchingVertices[vertexID];
+    const MatchCount& count = vertex.matchCount;
+    if ((count[LEFT] | count[RIGHT] | count[UP] | count[DOWN]) == 0) {
+        return; // no equal neighbour: nothing to walk
+    }
     for (int32_t d = 0; d < DIRECTIONS; ++d) {
         int32_t back = OPPOSITE[d];
         int32_t amount = sign * (vertex.matchCount[back] + 1);
@@ -449,14 +456,19 @@ std::vector<MatchingMesh::Move> MatchingMesh::GetSoftSwap(int32_t objectID1,
 void MatchingMesh::GetBoard(int32_t& width, int32_t& height, BoardDataArray& type_layout) const {
     width = columnCount;
     height = rowCount;
-    // Vertex ids run row by row like the array's flat index, so cells are written in place.
-    type_layout = BoardDataArray::Complete(rowCount, columnCount);
+    // Vertex ids run row by row like the array's flat index, so cells are written in place; a
+    // complete array of the right shape (the caller's last snapshot) is reused as it is.
+    if (type_layout.Rows() != rowCount || type_layout.Columns() != columnCount ||
+        !type_layout.IsComplete()) {
+        type_layout = BoardDataArray::Complete(rowCount, columnCount);
+    }
     for (int32_t vertexID = 0; vertexID < vertexCount; ++vertexID) {
         int32_t objectID = matchingVertices[vertexID].objectID;
         BoardData& cell = type_layout.Flat(static_cast<size_t>(vertexID));
         cell.type = static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0);
         cell.vertexId = static_cast<uint32_t>(vertexID);
         cell.objectId = static_cast<uint32_t>(objectID);
+        cell.indices.clear();
     }
 }
 
