@@ -99,8 +99,6 @@ class BoardThroughRouter : public ::testing::Test {
 protected:
     void SetUp() override {
         mGame.SetUp();
-        mGame.SetManagerFactory(ManagerTypes::BOARD,
-                                [] { return std::make_unique<BoardManager>(); });
         mGame.SetManagerFactory(ManagerTypes::USER_EXPERIENCE,
                                 [] { return std::make_unique<RecordingManager>(); });
         mGame.CreateAndRegisterManagers();
