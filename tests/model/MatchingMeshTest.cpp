@@ -170,6 +170,16 @@ TEST(MatchingMeshTest, SnapshotReportsEmptyCells) {
     EXPECT_EQ(board.At(0, 2), BoardData(2, 2, 2));
     EXPECT_EQ(board.At(1, 6), BoardData(3, 13, 13));
     EXPECT_EQ(board.At(6, 6), BoardData(0, 48, 0xFFFFFFFFu));
+
+    // A second snapshot into the same array shows the new board and nothing of the old records.
+    board.At(0, 2).indices = {2, 0};
+    mesh->RemoveObjectAtVertex(2);
+    mesh->GetBoard(width, height, board);
+    EXPECT_EQ(board.At(0, 2), BoardData(0, 2, 0xFFFFFFFFu));
+    EXPECT_EQ(board.At(0, 0), BoardData(5, 0, 0));
+    BoardDataArray wrongShape(2, 2);
+    mesh->GetBoard(width, height, wrongShape);
+    EXPECT_EQ(wrongShape, board);
 }
 
 TEST(MatchingMeshTest, InvalidIdsGiveNoneOrFalse) {
