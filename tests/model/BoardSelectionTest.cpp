@@ -37,6 +37,17 @@ TEST_F(BoardSelection, PossibleMovesListThePiecesEachSwapWouldClear) {
     EXPECT_EQ(moves[MatchingMesh::DOWN], (std::vector<int32_t>{ObjectAt(4, 2), ObjectAt(3, 3),
                                                                ObjectAt(2, 3), ObjectAt(5, 3)}));
 
+    // A corner: the two directions off the board stay empty, the swap up clears three.
+    std::vector<std::string> corner = BASE;
+    corner[6] = "YRRGECY";
+    SetBoard(corner);
+    mManager->GetPotentialSwapOptions({0, 0}, moves);
+    EXPECT_TRUE(moves[MatchingMesh::LEFT].empty());
+    EXPECT_TRUE(moves[MatchingMesh::DOWN].empty());
+    EXPECT_TRUE(moves[MatchingMesh::RIGHT].empty());
+    EXPECT_EQ(moves[MatchingMesh::UP],
+              (std::vector<int32_t>{ObjectAt(0, 1), ObjectAt(1, 0), ObjectAt(2, 0)}));
+
     for (const BoardPoint& off : std::vector<BoardPoint>{{-1, 0}, {7, 7}, {NAN, 1}, {3, -1e20f}}) {
         mManager->GetPotentialSwapOptions(off, moves);
         for (const auto& list : moves) {
