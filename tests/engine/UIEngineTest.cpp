@@ -1,5 +1,8 @@
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasScaler.h"
 #include "engine/scene/RectTransform.h"
@@ -102,4 +105,81 @@ TEST(UIEngine, InputOfAFrameIsWhatItsUpdateSees) {
     ASSERT_EQ(game.watcher->pressFrames.size(), 1u);
     EXPECT_EQ(game.watcher->spaceFrames[0], game.watcher->pressFrames[0]);
     EXPECT_EQ(game.clicks, 0); // pressed outside the button
+}
+
+namespace {
+
+// A 200 x 200 frame drawn into memory, with an overlay canvas in screen pixels.
+struct SmallFrame {
+    SmallFrame() {
+        HeadlessBackend::Options options;
+        options.width = 200;
+        options.height = 200;
+        options.drawing = HeadlessBackend::Drawing::MEMORY;
+        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>(options));
+        canvas = engine->GetScene().CreateRectObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    // A 100 x 100 image with its lower-left corner at (50, 50).
+    engine::Image* AddImage(engine::Color color) {
+        engine::SceneObject* o = engine->GetScene().CreateRectObject("image", canvas);
+        engine::RectTransform* rect = o->GetRectTransform();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetAnchoredPosition({50, 50});
+        rect->SetSizeDelta({100, 100});
+        auto* image = o->AddComponent<engine::Image>();
+        image->SetColor(color);
+        return image;
+    }
+    // Colour at a point given from the bottom-left, as the game measures.
+    engine::Color At(int x, int y) {
+        engine->RunFrame();
+        engine::Bitmap pixels;
+        EXPECT_TRUE(engine->GetRenderer().ReadPixels(pixels));
+        return pixels.GetPixel(x, pixels.Height() - 1 - y);
+    }
+
+    std::unique_ptr<Engine> engine;
+    engine::SceneObject* canvas = nullptr;
+};
+
+bool IsRed(engine::Color c) {
+    return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f;
+}
+
+} // namespace
+
+TEST(UIEngine, RadialFillDrawsItsQuarterOnScreen) {
+    SmallFrame frame;
+    engine::Image* image = frame.AddImage({1, 0, 0, 1});
+    image->SetType(engine::ImageType::FILLED);
+    image->SetFillAmount(0.25f); // from the bottom, clockwise: the lower-left quarter
+    EXPECT_TRUE(IsRed(frame.At(75, 75)));
+    EXPECT_FALSE(IsRed(frame.At(125, 75)));
+    EXPECT_FALSE(IsRed(frame.At(75, 125)));
+    EXPECT_FALSE(IsRed(frame.At(125, 125)));
+    image->SetFillAmount(0.75f);
+    EXPECT_TRUE(IsRed(frame.At(125, 125)));
+    EXPECT_FALSE(IsRed(frame.At(125, 75)));
+}
+
+TEST(UIEngine, KeptAspectSpriteDrawsInTheMiddleBand) {
+    SmallFrame frame;
+    engine::Image* image = frame.AddImage(engine::Color::White());
+    // A red sprite twice as wide as tall: 100 x 50, the spare room put by the pivot, which is
+    // the lower-left corner here, so the band lies along the bottom.
+    image->SetSprite(engine::Sprite::FromTexture(
+        engine::Texture::Create(engine::Bitmap(20, 10, {1, 0, 0, 1})), "band"));
+    image->SetPreserveAspect(true);
+    EXPECT_TRUE(IsRed(frame.At(100, 75)));
+    EXPECT_TRUE(IsRed(frame.At(55, 55)));
+    EXPECT_FALSE(IsRed(frame.At(100, 110)));
+    EXPECT_FALSE(IsRed(frame.At(100, 140)));
+    image->GetRectTransform()->SetPivot({0.5f, 0.5f}); // now centred on the middle
+    image->GetRectTransform()->SetAnchoredPosition({100, 100});
+    EXPECT_TRUE(IsRed(frame.At(100, 110)));
+    EXPECT_FALSE(IsRed(frame.At(100, 60)));
+    image->SetPreserveAspect(false);
+    EXPECT_TRUE(IsRed(frame.At(100, 140)));
 }
