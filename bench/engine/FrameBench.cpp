@@ -144,12 +144,72 @@ void BM_FrameEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameEngine)->Unit(benchmark::kMicrosecond);
 
-/// The same quads as the engine's frame, drawn with one SDL_RenderGeometry call per texture and
-/// nothing else: no scene, no update, no draw list.
+/// The same quads as an engine frame, drawn with one SDL_RenderGeometry call per texture and
+/// nothing else: no scene, no update, no draw list. Its own hidden window.
+class BareLoop {
+public:
+    explicit BareLoop(const DrawList& list) : mVertices(list.Vertices()) {
+        for (const DrawBatch& batch : list.Batches()) {
+            auto& indices = mByTexture[batch.texture.get()];
+            indices.insert(indices.end(), list.Indices().begin() + batch.firstIndex,
+                           list.Indices().begin() + batch.firstIndex + batch.indexCount);
+            mKeep.push_back(batch.texture);
+        }
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        mWindow = SDL_CreateWindow("bare", 0, 0, list.OutputWidth(), list.OutputHeight(),
+                                   SDL_WINDOW_HIDDEN);
+        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
+        for (const auto& [texture, indices] : mByTexture) {
+            SDL_Texture* t = nullptr;
+            if (texture != nullptr) {
+                t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                      texture->Width(), texture->Height());
+                SDL_UpdateTexture(t, nullptr, texture->Pixels().Bytes().data(),
+                                  texture->Width() * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                // Sampled as the engine samples it, so both loops ask the same of the driver.
+                SDL_SetTextureScaleMode(t, texture->Smooth() ? SDL_ScaleModeLinear
+                                                             : SDL_ScaleModeNearest);
+            }
+            mNative[texture] = t;
+        }
+    }
+    ~BareLoop() {
+        for (auto& [texture, t] : mNative) {
+            if (t != nullptr) {
+                SDL_DestroyTexture(t);
+            }
+        }
+        SDL_DestroyRenderer(mRenderer);
+        SDL_DestroyWindow(mWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool Ok() const { return mRenderer != nullptr; }
+    int DrawCalls() const { return static_cast<int>(mByTexture.size()); }
+
+    void Frame() {
+        const auto* vertices = reinterpret_cast<const SDL_Vertex*>(mVertices.data());
+        SDL_SetRenderDrawColor(mRenderer, 25, 25, 48, 255);
+        SDL_RenderClear(mRenderer);
+        for (const auto& [texture, indices] : mByTexture) {
+            SDL_RenderGeometry(mRenderer, mNative[texture], vertices,
+                               static_cast<int>(mVertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
+        SDL_RenderPresent(mRenderer);
+    }
+
+private:
+    std::vector<DrawVertex> mVertices;
+    std::map<const Texture*, std::vector<int>> mByTexture;
+    std::map<const Texture*, SDL_Texture*> mNative;
+    std::vector<std::shared_ptr<Texture>> mKeep;
+    SDL_Window* mWindow = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+};
+
 void BM_FrameBareLoop(benchmark::State& state) {
-    std::vector<DrawVertex> vertices;
-    std::map<const Texture*, std::vector<int>> byTexture;
-    std::vector<std::shared_ptr<Texture>> keep;
+    std::unique_ptr<BareLoop> bare;
     {
         auto engine = MakeEngine(WIDTH, HEIGHT);
         if (engine->Headless() != nullptr) {
@@ -158,52 +218,12 @@ void BM_FrameBareLoop(benchmark::State& state) {
         }
         BuildScene(*engine, true);
         engine->RunFrames(3);
-        const DrawList& list = engine->LastDrawList();
-        vertices = list.Vertices();
-        for (const DrawBatch& batch : list.Batches()) {
-            auto& indices = byTexture[batch.texture.get()];
-            indices.insert(indices.end(), list.Indices().begin() + batch.firstIndex,
-                           list.Indices().begin() + batch.firstIndex + batch.indexCount);
-            keep.push_back(batch.texture);
-        }
+        bare = std::make_unique<BareLoop>(engine->LastDrawList());
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    std::map<const Texture*, SDL_Texture*> native;
-    for (const auto& [texture, indices] : byTexture) {
-        if (texture == nullptr) {
-            native[texture] = nullptr;
-            continue;
-        }
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_STATIC, texture->Width(),
-                                           texture->Height());
-        SDL_UpdateTexture(t, nullptr, texture->Pixels().Bytes().data(), texture->Width() * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        native[texture] = t;
-    }
-    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 25, 25, 48, 255);
-        SDL_RenderClear(renderer);
-        for (const auto& [texture, indices] : byTexture) {
-            SDL_RenderGeometry(renderer, native[texture], sdlVertices,
-                               static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
-        }
-        SDL_RenderPresent(renderer);
+        bare->Frame();
     }
-    state.counters["draw_calls"] = static_cast<double>(byTexture.size());
-    for (auto& [texture, t] : native) {
-        if (t != nullptr) {
-            SDL_DestroyTexture(t);
-        }
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.counters["draw_calls"] = bare->DrawCalls();
 }
 BENCHMARK(BM_FrameBareLoop)->Unit(benchmark::kMicrosecond);
 
