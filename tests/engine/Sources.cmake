@@ -8,6 +8,7 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/DrawListTest.cpp
     engine/RendererTest.cpp
     engine/EngineTest.cpp
+    engine/SdlBackendTest.cpp
     engine/InputStateTest.cpp
     engine/EventSystemTest.cpp
     engine/UIComponentsTest.cpp
