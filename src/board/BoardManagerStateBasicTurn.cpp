@@ -105,10 +105,10 @@ std::vector<BoardMechanic::Move>
 BoardManagerStateBasic::CheckUncagesForFinishLine(Packet& packet, BoardPacketList& packet_list,
                                                   int32_t fall_direction) {
     std::vector<Move> removals;
+    mLog.Log("CheckUncagesForFinishLine");
     if (mUncagedObjectIDs.empty()) {
         return removals;
     }
-    mLog.Log("CheckUncagesForFinishLine");
     // Decided against the fall just written, before any packet is closed.
     std::vector<int32_t> arrived;
     for (int32_t object : mUncagedObjectIDs) {
