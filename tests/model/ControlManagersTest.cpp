@@ -130,13 +130,15 @@ TEST(GameManagerDefaults, ModelManagersSendNothingButTheFirstBoard) {
     EXPECT_NE(gm.Get<NPCManager>(ManagerTypes::NPC), nullptr);
     EXPECT_NE(gm.Get<RefereeManager>(ManagerTypes::REFEREE), nullptr);
     EXPECT_EQ(gm.GetManager(ManagerTypes::INPUT), nullptr);
+    const auto& seen =
+        static_cast<SpyState&>(*gm.GetManager(ManagerTypes::USER_EXPERIENCE)->mStates[0]).mSeen;
+    // The board state enters on the first frame and announces its board on the second.
+    gm.UpdateManagers();
+    EXPECT_TRUE(seen.empty());
+    gm.UpdateManagers();
+    EXPECT_EQ(seen, std::vector<MessageTypes>{MessageTypes::CREATE_NEW_BOARD});
     for (int frame = 0; frame < 30; ++frame) {
         gm.UpdateManagers();
     }
-    const auto& seen =
-        static_cast<SpyState&>(*gm.GetManager(ManagerTypes::USER_EXPERIENCE)->mStates[0]).mSeen;
-    for (MessageTypes kind : seen) {
-        EXPECT_EQ(kind, MessageTypes::CREATE_NEW_BOARD) << ToString(kind);
-    }
-    EXPECT_LE(seen.size(), 1u);
+    EXPECT_EQ(seen.size(), 1u);
 }
