@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 #include "engine/DebugLog.h"
+#include "engine/render/GreyOverlay.h"
 #include "engine/render/Painter.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Camera.h"
@@ -194,6 +195,56 @@ TEST(Engine, AFrameThatShowsNothingNewIsNotDrawnAgain) {
     ASSERT_TRUE(engine.LastScreenshotOk());
     EXPECT_EQ(LoadPng(path).GetPixel(35, 32), Color(1, 0, 0));
     EXPECT_EQ(LoadPng(path).GetPixel(30, 10), Color::Black());
+}
+
+TEST(GreyOverlay, GreysItsRectExceptTheHolesItIsGiven) {
+    HeadlessBackend::Options options;
+    options.width = 100;
+    options.height = 100;
+    options.drawing = HeadlessBackend::Drawing::MEMORY;
+    Engine engine(std::make_unique<HeadlessBackend>(options));
+    Scene& scene = engine.GetScene();
+    SceneObject* canvasObject = scene.CreateRectObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    SceneObject* back = scene.CreateRectObject("white", canvasObject);
+    back->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
+    back->AddComponent<Image>();
+    // The backdrop covers the lower half of the screen, as a camera viewport below a banner.
+    SceneObject* backdrop = scene.CreateRectObject("backdrop", canvasObject);
+    backdrop->GetRectTransform()->SetAnchors({0, 0}, {1, 0.5f});
+    backdrop->GetRectTransform()->SetSizeDelta({0, 0});
+    GreyOverlay* overlay = backdrop->AddComponent<GreyOverlay>();
+    overlay->SetColor(Color(0, 0, 0, 0.5f));
+    overlay->SetHoles({Rect{0.5f, 0, 0.5f, 0.5f}, Rect{0, 0.5f, 0.2f, 0.5f}});
+
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        int holeCount;
+        bool lowerRightClear; // inside the first hole
+        bool upperLeftClear;  // inside the second
+    };
+    const Case cases[] = {{"both holes", false, -1, true, true},
+                          {"first hole only", false, 1, true, false},
+                          {"no holes", false, 0, false, false},
+                          {"count past the end", false, 5, true, true},
+                          {"full screen", true, -1, false, false}};
+    const std::string path = ::testing::TempDir() + "orbit-overlay.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        overlay->SetFullScreen(c.fullScreen);
+        overlay->SetHoleCount(c.holeCount);
+        engine.CaptureNextFrame(path);
+        engine.RunFrame();
+        ASSERT_TRUE(engine.LastScreenshotOk());
+        const Bitmap frame = LoadPng(path);
+        const Color white = Color::White();
+        const float grey = frame.GetPixel(40, 90).r; // the backdrop, outside both holes
+        EXPECT_NEAR(grey, 0.5f, 0.01f);
+        EXPECT_EQ(frame.GetPixel(50, 20), white) << "above the backdrop";
+        EXPECT_EQ(frame.GetPixel(90, 90) == white, c.lowerRightClear);
+        EXPECT_EQ(frame.GetPixel(10, 60) == white, c.upperLeftClear);
+    }
 }
 
 TEST(Engine, NoDisplayFallsBackToHeadlessAndSaysSo) {

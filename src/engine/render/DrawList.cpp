@@ -254,6 +254,30 @@ std::vector<Rect> DrawList::GreyRects(float width, float height, std::span<const
 void DrawList::PushGreyOverlay(Color grey, std::span<const Rect> holes, bool fullScreen) {
     const float w = static_cast<float>(mWidth);
     const float h = static_cast<float>(mHeight);
+    const Affine2 saved = mTransform;
+    mTransform = Affine2{};
+    PushGreyOverlay(
+        grey, holes, fullScreen,
+        QuadCorners{DrawPoint{0, 0}, DrawPoint{0, h}, DrawPoint{w, h}, DrawPoint{w, 0}});
+    mTransform = saved;
+}
+
+void DrawList::PushGreyOverlay(Color grey, std::span<const Rect> holes, bool fullScreen,
+                               const QuadCorners& area) {
+    // The area's box on screen, in screen pixels (origin lower left).
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const DrawPoint& corner : area) {
+        const DrawPoint p = mTransform.Apply(corner);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const float w = x1 - x0;
+    const float h = y1 - y0;
+    if (!(w > 0 && h > 0)) {
+        return;
+    }
     std::vector<Rect> pixelHoles;
     if (!fullScreen) {
         for (const Rect& f : holes) {
@@ -263,7 +287,7 @@ void DrawList::PushGreyOverlay(Color grey, std::span<const Rect> holes, bool ful
     const Affine2 saved = mTransform;
     mTransform = Affine2{};
     for (const Rect& r : GreyRects(w, h, pixelHoles)) {
-        PushRect(r, grey);
+        PushRect(Rect{r.x + x0, r.y + y0, r.width, r.height}, grey);
     }
     mTransform = saved;
 }

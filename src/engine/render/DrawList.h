@@ -136,6 +136,10 @@ public:
     /// (x, y) of the lower-left corner and the size, as the tutorial backdrop gives them.
     /// `fullScreen` greys everything and ignores the holes.
     void PushGreyOverlay(Color grey, std::span<const Rect> holes, bool fullScreen = false);
+    /// The same over part of the screen: the area is given by its corners in caller coordinates
+    /// (its bounding box on screen is greyed) and the holes are fractions of that area.
+    void PushGreyOverlay(Color grey, std::span<const Rect> holes, bool fullScreen,
+                         const QuadCorners& area);
     /// The grey part of a width x height area with the holes cut out, as few rectangles.
     static std::vector<Rect> GreyRects(float width, float height, std::span<const Rect> holes);
 

@@ -1,6 +1,7 @@
 list(APPEND ORBIT_ENGINE_SOURCES
     engine/render/Bitmap.cpp
     engine/render/DrawList.cpp
+    engine/render/GreyOverlay.cpp
     engine/render/Painter.cpp
     engine/render/Renderer.cpp
     engine/render/Sprite.cpp
