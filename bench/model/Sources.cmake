@@ -9,5 +9,5 @@ list(APPEND ORBIT_BENCH_SOURCES
 # The board manager's turns, once the board manager is part of the model library.
 get_target_property(orbit_model_sources orbit_model SOURCES)
 if("board/BoardManager.cpp" IN_LIST orbit_model_sources)
-    list(APPEND ORBIT_BENCH_SOURCES model/BoardManagerBench.cpp)
+    list(APPEND ORBIT_BENCH_SOURCES model/BoardManagerBench.cpp model/GameCoreBench.cpp)
 endif()

@@ -26,7 +26,11 @@ void Manager::HandleMessages() {
     if (StateObject* state = CurrentState()) {
         state->HandleMessages(batch);
     }
-    mLog.Log(std::string(ToString(mType)) + ": Message countB: " + std::to_string(batch.size()));
+    if (Logger::sLoggingEnabled && mLog.mIsEnabled) {
+        // Built only when it is written: this runs for every receiver in every frame.
+        mLog.Log(std::string(ToString(mType)) +
+                 ": Message countB: " + std::to_string(batch.size()));
+    }
 }
 
 void Manager::RegisterMessages(GameManager& game_manager) {
