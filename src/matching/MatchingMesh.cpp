@@ -191,10 +191,6 @@ bool MatchingMesh::IsBlob(const MatchCount& matchCount, int32_t orientation) {
     return matchCount[p] + matchCount[OPPOSITE[p]] + 1 >= MIN_BLOB_LENGTH;
 }
 
-int32_t MatchingMesh::GetBlobCount(const MatchCount& matchCount) const {
-    return (IsBlob(matchCount, HORIZONTAL) ? 1 : 0) + (IsBlob(matchCount, VERTICAL) ? 1 : 0);
-}
-
 void MatchingMesh::ClearMatchCount(int32_t vertexID) {
     if (validVertexID(vertexID)) {
         matchingVertices[vertexID].matchCount = CLEAR_MATCH_COUNT;
@@ -230,6 +226,11 @@ bool MatchingMesh::TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
                     "MatchingMesh");
         return false;
     }
+    PlaceUnchecked(objectID, vertexID);
+    return true;
+}
+
+void MatchingMesh::PlaceUnchecked(int32_t objectID, int32_t vertexID) {
     matchingVertices[vertexID].objectID = objectID;
     matchingObjects[objectID].vertexID = vertexID;
     ++vertexCountOccupied;
@@ -238,7 +239,6 @@ bool MatchingMesh::TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
     --objectCountUnplaced;
     MarkUnplaced(objectID, false);
     mPattern.InsertBit(vertexID, matchingObjects[objectID].type);
-    return true;
 }
 
 int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
@@ -246,9 +246,20 @@ int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
     if (!TryPlaceObjectAtVertex(objectID, vertexID)) {
         return 0;
     }
+    return CountAfterPlacing(objectID, vertexID);
+}
+
+int32_t MatchingMesh::CountAfterPlacing(int32_t objectID, int32_t vertexID) {
     MatchingVertex& vertex = matchingVertices[vertexID];
-    vertex.matchCount = PreviewMatchCountForObjectPlacement(vertexID, objectID);
-    AddVertexToAdjacentMatchCounts(vertexID);
+    const int32_t type = matchingObjects[objectID].type;
+    for (int32_t d = 0; d < DIRECTIONS; ++d) {
+        int32_t neighbour = vertex.adjacentID[d];
+        int32_t next = neighbour == NONE ? NONE : matchingVertices[neighbour].objectID;
+        vertex.matchCount[d] = next != NONE && matchingObjects[next].type == type
+                                   ? matchingVertices[neighbour].matchCount[d] + 1
+                                   : 0;
+    }
+    WalkAdjacentMatchCounts(vertexID, 1);
     return GetBlobCount(vertex.matchCount);
 }
 
@@ -257,16 +268,23 @@ int32_t MatchingMesh::RemoveObjectAtVertex(int32_t vertexID) {
     if (!isOccupied(vertexID)) {
         return NONE;
     }
+    return RemoveUnchecked(vertexID);
+}
+
+int32_t MatchingMesh::RemoveUnchecked(int32_t vertexID) {
     int32_t objectID = matchingVertices[vertexID].objectID;
-    SubtractVertexFromAdjacentMatchCounts(vertexID);
-    UnplaceObjectAtVertex(vertexID);
+    WalkAdjacentMatchCounts(vertexID, -1);
+    UnplaceUnchecked(vertexID);
     return objectID;
 }
 
 void MatchingMesh::UnplaceObjectAtVertex(int32_t vertexID) {
-    if (!isOccupied(vertexID)) {
-        return;
+    if (isOccupied(vertexID)) {
+        UnplaceUnchecked(vertexID);
     }
+}
+
+void MatchingMesh::UnplaceUnchecked(int32_t vertexID) {
     MatchingVertex& vertex = matchingVertices[vertexID];
     MatchingObject& object = matchingObjects[vertex.objectID];
     vertex.objectID = NONE;
@@ -299,9 +317,12 @@ void MatchingMesh::AnnihilateAllObjects() {
 }
 
 void MatchingMesh::AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign) {
-    if (!isOccupied(vertexID)) {
-        return;
+    if (isOccupied(vertexID)) {
+        WalkAdjacentMatchCounts(vertexID, sign);
     }
+}
+
+void MatchingMesh::WalkAdjacentMatchCounts(int32_t vertexID, int32_t sign) {
     const MatchingVertex& vertex = matchingVertices[vertexID];
     const MatchCount& count = vertex.matchCount;
     if ((count[LEFT] | count[RIGHT] | count[UP] | count[DOWN]) == 0) {
@@ -359,7 +380,9 @@ std::vector<MatchingMesh::Move> MatchingMesh::ApplyMoves(const std::vector<Move>
             continue;
         }
         if (validVertexID(move.startVertexID)) {
-            RemoveObjectAtVertex(move.startVertexID);
+            // The object sits on its start, so the vertex is known to be occupied.
+            preBlobCount = NONE;
+            RemoveUnchecked(move.startVertexID);
         }
         if (small) {
             acceptedSmall |= uint64_t{1} << n;
@@ -386,7 +409,9 @@ std::vector<MatchingMesh::Move> MatchingMesh::ApplyMoves(const std::vector<Move>
             }
             continue;
         }
-        InsertObjectAtVertex(move.objectID, move.endVertexID);
+        preBlobCount = NONE;
+        PlaceUnchecked(move.objectID, move.endVertexID);
+        CountAfterPlacing(move.objectID, move.endVertexID);
     }
     return rejected;
 }

@@ -124,7 +124,10 @@ public:
     // Match counts
     MatchCount PreviewMatchCountForObjectPlacement(int32_t vertexID, int32_t objectID) const;
     static bool IsBlob(const MatchCount& matchCount, int32_t orientation);
-    int32_t GetBlobCount(const MatchCount& matchCount) const;
+    int32_t GetBlobCount(const MatchCount& matchCount) const {
+        return (matchCount[LEFT] + matchCount[RIGHT] + 1 >= MIN_BLOB_LENGTH ? 1 : 0) +
+               (matchCount[DOWN] + matchCount[UP] + 1 >= MIN_BLOB_LENGTH ? 1 : 0);
+    }
     void ClearMatchCount(int32_t vertexID);
     void ClearAdjacentID(int32_t vertexID);
     void ClearMatchCountInDirection(int32_t vertexID, int32_t direction);
@@ -221,4 +224,11 @@ private:
     std::vector<uint64_t> mUnplacedBits;
     /// Walks matchCount[d] steps from the vertex in each direction, adding sign * (run + 1).
     void AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign);
+    // The unchecked steps below expect what their checked callers have established: a valid,
+    // occupied vertex (or a vacant one and an unplaced object of a bit-board type to place).
+    void WalkAdjacentMatchCounts(int32_t vertexID, int32_t sign);
+    void PlaceUnchecked(int32_t objectID, int32_t vertexID);
+    int32_t CountAfterPlacing(int32_t objectID, int32_t vertexID);
+    int32_t RemoveUnchecked(int32_t vertexID);
+    void UnplaceUnchecked(int32_t vertexID);
 };
