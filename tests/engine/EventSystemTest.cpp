@@ -3,6 +3,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerCollider.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +248,44 @@ TEST(EventSystem, ControlsThatCannotInteract) {
         EXPECT_EQ(clicks, c.clicks);
         EXPECT_EQ(button->Press(), c.clicks == 1);
     }
+}
+
+TEST(EventSystem, WorldCollidersTakeThePointerBelowTheCanvases) {
+    UIScene ui;
+    // An orthographic camera showing world x -5.4..5.4, y -9.6..9.6 on the 1080 x 1920 screen:
+    // 100 pixels per unit, the world origin at the screen centre.
+    engine::SceneObject* eye = ui.scene.CreateObject("Camera");
+    eye->GetTransform().SetPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(9.6f);
+
+    engine::SceneObject* wheel = ui.scene.CreateObject("wheel");
+    wheel->GetTransform().SetLocalScale({2, 2, 1});
+    auto* round = wheel->AddComponent<engine::PointerCollider>();
+    round->SetShape(engine::PointerCollider::Shape::CIRCLE);
+    round->SetRadius(1); // 2 units across the world, 200 pixels from the centre
+    ui.Record(round);
+    engine::SceneObject* peg = ui.scene.CreateObject("peg");
+    peg->GetTransform().SetPosition({1.5f, 0, 0});
+    peg->AddComponent<engine::PointerCollider>()->SetSize({0.2f, 0.2f});
+    auto* pegSprite = peg->AddComponent<engine::SpriteRenderer>();
+    ui.Record(pegSprite);
+
+    EXPECT_EQ(ui.events->RaycastTopMost({540 + 190, 960}), wheel);
+    EXPECT_EQ(ui.events->RaycastTopMost({540 + 150, 960 + 150}), nullptr); // off the circle
+    EXPECT_EQ(ui.events->RaycastTopMost({540 + 150, 960 + 5}), peg);       // later in the hierarchy
+    pegSprite->SetSortingOrder(-1); // drawn behind the wheel now
+    EXPECT_EQ(ui.events->RaycastTopMost({540 + 150, 960 + 5}), wheel);
+    // The overlay UI lies above the world; a camera that does not show the layer sees nothing.
+    Image* button = ui.AddImage("button", 540, 900, 100, 100);
+    EXPECT_EQ(ui.events->RaycastTopMost({560, 960}), &button->GetObject());
+    camera->SetCullingMask(~engine::Layers::Mask(engine::Layers::DEFAULT));
+    EXPECT_EQ(ui.events->RaycastTopMost({540 + 190, 960}), nullptr);
+    camera->SetCullingMask(engine::Layers::ALL_MASK);
+
+    ui.Down(540 + 190, 960);
+    ui.Move(540 + 195, 960);
+    ui.Up(540 + 195, 960);
+    EXPECT_EQ(ui.TakeLog(), (Log{"wheel:Enter", "wheel:Down", "wheel:BeginDrag", "wheel:Drag",
+                                 "wheel:Up", "wheel:Click", "wheel:EndDrag"}));
 }

@@ -7,6 +7,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerCollider.h"
+#include "engine/ui/SpriteRenderer.h"
 
 #include <algorithm>
 #include <tuple>
@@ -71,14 +73,16 @@ std::vector<int> HierarchyPath(const SceneObject& object) {
     return path;
 }
 
-// Draw order key of a graphic on its canvas: larger draws later, on top.
+// Draw order key of a hit: larger draws later, on top. Tier 1 is the overlay, above all that
+// cameras show; within a camera (by depth), group 0 is the world and group 1 its canvases.
 struct Candidate {
-    Graphic* graphic;
+    SceneObject* object;
     int tier;
     float depth;
+    int group;
     int sortingOrder;
     std::vector<int> path;
-    auto Key() const { return std::tie(tier, depth, sortingOrder, path); }
+    auto Key() const { return std::tie(tier, depth, group, sortingOrder, path); }
 };
 
 } // namespace
@@ -126,7 +130,7 @@ void EventSystem::OnDisable() {
     }
 }
 
-std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
+std::vector<SceneObject*> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<Candidate> hits;
     const Scene& scene = GetScene();
     for (Graphic* graphic : Graphic::All()) {
@@ -143,26 +147,47 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
         if (camera && !camera->IsActiveAndEnabled()) {
             continue;
         }
-        const SceneObject& object = graphic->GetObject();
+        SceneObject& object = graphic->GetObject();
         if (!CanvasGroup::BlocksRaycastsAt(object) || !graphic->Raycast(screenPoint)) {
             continue;
         }
-        hits.push_back({graphic, camera ? 0 : 1, camera ? camera->Depth() : 0.0f,
+        hits.push_back({&object, camera ? 0 : 1, camera ? camera->Depth() : 0.0f, 1,
                         canvas->SortingOrder(), HierarchyPath(object)});
+    }
+    for (PointerCollider* collider : PointerCollider::All()) {
+        if (!collider->IsActiveAndEnabled() || &collider->GetScene() != &scene) {
+            continue;
+        }
+        SceneObject& object = collider->GetObject();
+        // The nearest camera in front that shows the object and hits it.
+        const Camera* best = nullptr;
+        for (const Camera* camera : scene.Cameras()) {
+            if (camera->IsActiveAndEnabled() &&
+                Layers::InMask(camera->CullingMask(), object.Layer()) &&
+                (!best || camera->Depth() > best->Depth()) &&
+                collider->Raycast(*camera, screenPoint)) {
+                best = camera;
+            }
+        }
+        if (best) {
+            const SpriteRenderer* sprite = object.GetComponent<SpriteRenderer>();
+            hits.push_back({&object, 0, best->Depth(), 0, sprite ? sprite->SortingOrder() : 0,
+                            HierarchyPath(object)});
+        }
     }
     std::sort(hits.begin(), hits.end(),
               [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
-    std::vector<Graphic*> out;
+    std::vector<SceneObject*> out;
     out.reserve(hits.size());
     for (const Candidate& c : hits) {
-        out.push_back(c.graphic);
+        out.push_back(c.object);
     }
     return out;
 }
 
 SceneObject* EventSystem::RaycastTopMost(Vector2 screenPoint) const {
-    std::vector<Graphic*> hits = RaycastAll(screenPoint);
-    return hits.empty() ? nullptr : &hits.front()->GetObject();
+    std::vector<SceneObject*> hits = RaycastAll(screenPoint);
+    return hits.empty() ? nullptr : hits.front();
 }
 
 SceneObject* EventSystem::HoveredObject() const {

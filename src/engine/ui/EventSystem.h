@@ -15,12 +15,13 @@ class SceneObject;
 
 /// Turns the frame's pointer input into pointer events for the UI.
 ///
-/// Each frame it finds the top-most raycast target under the pointer (the one drawn last:
-/// overlay canvases above camera canvases (cameras by depth), then higher canvas sorting order,
-/// then later in the hierarchy) and sends, in this order: exit / enter for what the pointer left
-/// and reached; press to the target (or its nearest ancestor that handles it), which becomes the
-/// press target; drag while the pointer moves, to the drag target chosen at the press; release
-/// to the press target, and click when the release is over it.
+/// Each frame it finds the top-most raycast target under the pointer: the one drawn last, so
+/// overlay canvases above everything a camera shows; cameras by depth; within a camera, world
+/// objects with a PointerCollider (by their sprite's sorting order) below its canvases; canvases
+/// by sorting order; then later in the hierarchy. It sends, in this order: exit / enter for what
+/// the pointer left and reached; press to the target (or its nearest ancestor that handles it),
+/// which becomes the press target; drag while the pointer moves, to the drag target chosen at
+/// the press; release to the press target, and click when the release is over it.
 ///
 /// Deactivating the object that carries it (or disabling it) switches all pointer events off:
 /// hovered objects get their exit, a press in progress is forgotten without a release.
@@ -38,8 +39,9 @@ public:
     float DragThreshold() const { return mDragThreshold; }
     void SetDragThreshold(float pixels) { mDragThreshold = pixels < 0 ? 0 : pixels; }
 
-    /// Raycast targets under the screen point, top-most first.
-    std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
+    /// Objects of the raycast targets (graphics and pointer colliders) under the screen point,
+    /// top-most first.
+    std::vector<SceneObject*> RaycastAll(Vector2 screenPoint) const;
     /// The object of the top-most raycast target under the point; nullptr when none.
     SceneObject* RaycastTopMost(Vector2 screenPoint) const;
 

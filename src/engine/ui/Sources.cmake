@@ -9,5 +9,6 @@ list(APPEND ORBIT_ENGINE_SOURCES
     engine/ui/Toggle.cpp
     engine/ui/SpriteRenderer.cpp
     engine/ui/LayoutGroup.cpp
+    engine/ui/PointerCollider.cpp
     engine/ui/EventSystem.cpp
 )
