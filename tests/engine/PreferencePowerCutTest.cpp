@@ -22,13 +22,15 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 // A power cut, simulated: the writer runs on a file layer that keeps, next to every file, the
-// image it had at its last sync ("<file>.durable"), and stops dead at a chosen write or sync.
-// Afterwards each file is put back to its last synced image (a file never synced is gone), which
-// is what a disk without its cache holds after the power goes. A store that returns from a set
-// before the set is synced loses it here.
+// image it had at its last sync ("<file>.durable") and the writes made since ("<file>.pending"),
+// and stops dead at a chosen write or sync. Afterwards each file is put back to its last synced
+// image plus a random part of the later writes (a disk cache flushes some, in any order), and a
+// file never synced is gone. A store that returns from a set before the set is synced loses it
+// here; one that relies on write order without syncing is found damaged.
 namespace {
 
 const char* const DURABLE = ".durable";
+const char* const PENDING = ".pending";
 
 struct Op {
     bool truncate;
@@ -39,7 +41,22 @@ struct Op {
 struct FileState {
     std::string path;
     std::vector<Op> pending; // since the last sync
+    int log = -1;            // the same writes, for the one who restores the disk
 };
+
+// One write (or, with length -1, a truncation to `offset`) in the pending log.
+struct LoggedOp {
+    int64_t offset;
+    int64_t length;
+};
+
+void Record(FileState& state, Op op) {
+    LoggedOp header{op.offset, op.truncate ? -1 : static_cast<int64_t>(op.bytes.size())};
+    if (write(state.log, &header, sizeof header) != sizeof header ||
+        write(state.log, op.bytes.data(), op.bytes.size()) != static_cast<ssize_t>(op.bytes.size()))
+        _exit(8);
+    state.pending.push_back(std::move(op));
+}
 
 struct CutFile {
     sqlite3_file base;
@@ -80,12 +97,16 @@ void MakeDurable(FileState& state) {
         close(fd);
     }
     state.pending.clear();
+    if (ftruncate(state.log, 0) != 0)
+        _exit(7);
 }
 
 int CutClose(sqlite3_file* f) {
     CutFile* file = reinterpret_cast<CutFile*>(f);
     int rc = file->real->pMethods->xClose(file->real);
     sqlite3_free(file->real);
+    if (file->state)
+        close(file->state->log);
     delete file->state;
     return rc;
 }
@@ -96,14 +117,13 @@ int CutWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset
     Tick();
     CutFile* file = reinterpret_cast<CutFile*>(f);
     if (file->state)
-        file->state->pending.push_back(
-            {false, offset, std::string(static_cast<const char*>(data), amount)});
+        Record(*file->state, {false, offset, std::string(static_cast<const char*>(data), amount)});
     return Real(f)->pMethods->xWrite(Real(f), data, amount, offset);
 }
 int CutTruncate(sqlite3_file* f, sqlite3_int64 size) {
     CutFile* file = reinterpret_cast<CutFile*>(f);
     if (file->state)
-        file->state->pending.push_back({true, size, {}});
+        Record(*file->state, {true, size, {}});
     return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int CutSync(sqlite3_file* f, int flags) {
@@ -167,7 +187,10 @@ int CutOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out
         return rc;
     }
     if (name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL)))
-        file->state = new FileState{name, {}};
+        file->state = new FileState{
+            name,
+            {},
+            open((std::string(name) + PENDING).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)};
     file->base.pMethods = &sMethods;
     return SQLITE_OK;
 }
@@ -175,6 +198,7 @@ int CutOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out
 int CutDelete(sqlite3_vfs*, const char* name, int syncDir) {
     std::error_code ec;
     fs::remove(std::string(name) + DURABLE, ec);
+    fs::remove(std::string(name) + PENDING, ec);
     (void)syncDir; // the model needs no real directory sync either
     return sReal->xDelete(sReal, name, 0);
 }
@@ -201,29 +225,58 @@ void CutVfsInstalled::InstallCutVfs() {
     sqlite3_vfs_register(&sCutVfs, 1);
 }
 
-bool IsDurableImage(const fs::path& p) {
-    return p.extension() == DURABLE;
+bool IsShadow(const fs::path& p) {
+    return p.extension() == DURABLE || p.extension() == PENDING;
 }
 
-// What the disk holds after the cut: every file back to its last synced image.
-void LoseUnsyncedWrites(const std::string& dir) {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const fs::path p = entry.path();
-        if (IsDurableImage(p))
+// Some of the writes since the last sync, each reached the disk or not.
+void ApplySomePending(const fs::path& file, RandomGenerator& chance) {
+    std::ifstream log(file.string() + PENDING, std::ios::binary);
+    int fd = open(file.c_str(), O_WRONLY);
+    LoggedOp op{};
+    while (fd >= 0 && log.read(reinterpret_cast<char*>(&op), sizeof op)) {
+        std::string bytes(op.length > 0 ? static_cast<size_t>(op.length) : 0, '\0');
+        log.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (chance.Range(0, 2) == 0)
             continue;
-        const fs::path shadow = p.string() + DURABLE;
-        if (p.string().ends_with("-shm") || !fs::exists(shadow))
-            fs::remove(p);
+        if (op.length < 0)
+            EXPECT_EQ(ftruncate(fd, op.offset), 0);
         else
+            EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), op.offset),
+                      static_cast<ssize_t>(bytes.size()));
+    }
+    if (fd >= 0)
+        close(fd);
+}
+
+// What the disk holds after the cut.
+void LoseUnsyncedWrites(const std::string& dir, RandomGenerator& chance) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (!IsShadow(entry.path()))
+            files.push_back(entry.path());
+    for (const fs::path& p : files) {
+        const fs::path shadow = p.string() + DURABLE;
+        if (p.string().ends_with("-shm") || !fs::exists(shadow)) {
+            fs::remove(p);
+        } else {
             fs::copy_file(shadow, p, fs::copy_options::overwrite_existing);
+            ApplySomePending(p, chance);
+        }
+        std::error_code ec;
+        fs::remove(p.string() + PENDING, ec);
     }
 }
 
 // After a clean check, what is on disk is durable again.
 void TakeDurableImages(const std::string& dir) {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const fs::path p = entry.path();
-        if (IsDurableImage(p)) {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(dir))
+        entries.push_back(entry.path());
+    for (const fs::path& p : entries) {
+        if (p.extension() == PENDING) {
+            fs::remove(p);
+        } else if (p.extension() == DURABLE) {
             if (!fs::exists(p.string().substr(0, p.string().size() - std::strlen(DURABLE))))
                 fs::remove(p);
         } else if (!p.string().ends_with("-shm")) {
@@ -284,7 +337,7 @@ TEST(PreferencePowerCut, SetsThatReturnedSurviveACutAtAnyWriteOrSync) {
         inFlight.insert(first + static_cast<int>(reports.size()));
         totalReports += static_cast<int>(reports.size());
 
-        LoseUnsyncedWrites(dir);
+        LoseUnsyncedWrites(dir, where);
         {
             std::unique_ptr<SqlitePreferenceStore> store;
             ASSERT_EQ(SqlitePreferenceStore::Open(dir + "/prefs.sqlite3", store),
