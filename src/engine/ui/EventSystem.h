@@ -24,7 +24,8 @@ class SceneObject;
 /// the press; release to the press target, and click when the release is over it.
 ///
 /// Deactivating the object that carries it (or disabling it) switches all pointer events off:
-/// hovered objects get their exit, a press in progress is forgotten without a release.
+/// hovered objects get their exit, a press in progress is forgotten without a release. When it
+/// is destroyed nobody is told anything.
 class EventSystem : public Component {
 public:
     /// The event system that dispatches: the one enabled last; nullptr when none is enabled.
