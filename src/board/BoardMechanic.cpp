@@ -226,10 +226,14 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
         return result;
     }
     const int32_t against = MatchingMesh::OPPOSITE[static_cast<size_t>(direction)];
+    // Each list grows at most to the board's size: take that room once, when first needed.
     const auto cells = static_cast<size_t>(mMesh->vertexCount);
-    result.moves.reserve(cells);
-    result.initialEmptyVertexIDs.reserve(cells);
-    result.finalEmptyVertexIDs.reserve(cells);
+    auto append = [cells](auto& list, auto value) {
+        if (list.capacity() == 0) {
+            list.reserve(cells);
+        }
+        list.push_back(value);
+    };
     // The free cells of one column form a queue in the order they were visited: a falling piece
     // takes the lowest (the front), and the cell it leaves joins the back. What is left when the
     // column is done are the cells free at its top.
@@ -248,20 +252,21 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
             const int32_t object = vertices[static_cast<size_t>(v)].objectID;
             if (object == NONE) {
                 free[tail++] = v;
-                result.initialEmptyVertexIDs.push_back(v);
+                append(result.initialEmptyVertexIDs, v);
             } else if (IsFallTunnel(object)) {
                 result.tunnelVertexIDs.push_back(v);
             } else {
                 const int32_t target = free[head++];
                 free[tail++] = v;
-                result.moves.push_back(Move{object, v, target});
+                append(result.moves, Move{object, v, target});
                 if (IsFallBoundarySensitive(object) && isFallBoundary(target, direction)) {
                     result.sensitiveObjectIDsAtBoundary.insert(object);
                 }
             }
         }
-        result.finalEmptyVertexIDs.insert(result.finalEmptyVertexIDs.end(), free.begin() + head,
-                                          free.begin() + tail);
+        for (size_t i = head; i < tail; ++i) {
+            append(result.finalEmptyVertexIDs, free[i]);
+        }
     }
     return result;
 }
