@@ -131,6 +131,15 @@ TEST(EventSystem, QuickTapStillPressesBeforeReleasing) {
     EXPECT_EQ(ui.TakeLog(), (Log{"a:Enter", "a:Down", "a:Up", "a:Click"}));
 }
 
+TEST(EventSystem, CanceledTouchEndsThePressWithoutAClick) {
+    UIScene ui;
+    ui.Record(ui.AddImage("a", 0, 0, 100, 100));
+    ui.Down(50, 50);
+    ui.Frame([](engine::InputState& in) { in.PointerCancel(); });
+    EXPECT_EQ(ui.TakeLog(), (Log{"a:Enter", "a:Down", "a:Up"}));
+    EXPECT_EQ(ui.events->PressTarget(), nullptr);
+}
+
 TEST(EventSystem, EventsBubbleToTheNearestHandler) {
     UIScene ui;
     Image* panel = ui.AddImage("panel", 0, 0, 400, 400);

@@ -242,6 +242,7 @@ void EventSystem::Process(const InputState& input) {
     }
     if (input.PrimaryReleased() && mPressActive) {
         event.hit = currentHit();
+        event.canceled = input.PrimaryCanceled();
         Release(event.hit, event);
     }
 }
@@ -331,6 +332,7 @@ void EventSystem::Release(SceneObject* hit, PointerEventData& event) {
         overClick = FindHandler<IPointerDownHandler>(hit);
     }
     event.releasedOverPress = press && overClick == press;
+    const bool click = event.releasedOverPress && !event.canceled;
     const LifetimeWatch pressWatch = press ? press->Watch() : LifetimeWatch();
     const LifetimeWatch dragWatch = drag ? drag->Watch() : LifetimeWatch();
 
@@ -338,7 +340,7 @@ void EventSystem::Release(SceneObject* hit, PointerEventData& event) {
     if (!StillDispatching(self)) {
         return;
     }
-    if (event.releasedOverPress && pressWatch.Alive()) {
+    if (click && pressWatch.Alive()) {
         Execute<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(event); });
         if (!StillDispatching(self)) {
             return;

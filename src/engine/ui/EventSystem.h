@@ -21,7 +21,8 @@ class SceneObject;
 /// by sorting order; then later in the hierarchy. It sends, in this order: exit / enter for what
 /// the pointer left and reached; press to the target (or its nearest ancestor that handles it),
 /// which becomes the press target; drag while the pointer moves, to the drag target chosen at
-/// the press; release to the press target, and click when the release is over it.
+/// the press; release to the press target, and click when the release is over it (a canceled
+/// touch ends the press without a click).
 ///
 /// Deactivating the object that carries it (or disabling it) switches all pointer events off:
 /// hovered objects get their exit, a press in progress is forgotten without a release. When it

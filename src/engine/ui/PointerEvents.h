@@ -25,6 +25,8 @@ struct PointerEventData {
     bool dragging = false;
     /// The release was over the object that took the press (or one of its children).
     bool releasedOverPress = false;
+    /// The system took the touch away (a call, a gesture): the press ends without a click.
+    bool canceled = false;
 };
 
 // Handler interfaces: a component that implements one receives that event. Events go to the
