@@ -1,5 +1,6 @@
 #include "board/BoardMechanic.h"
 #include "MeshBoards.h"
+#include "board/BoardUpdateInformation.h"
 #include "board/GameConverter.h"
 #include "board/GridTypeList.h"
 #include "engine/Random.h"
@@ -202,6 +203,17 @@ TEST_F(Converter, RemovalForgetsCagesAndAnimals) {
     EXPECT_EQ(mUncaged, (ObjectIDSet{4}));
     EXPECT_EQ(mCaged, (ObjectIDSet{6}));
     EXPECT_FALSE(mMechanic.IsFallTunnel(5));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BoardInformation, GenericRecordNamesItsType) {
+    EXPECT_EQ(BoardInformationGeneric<int>(3).mNameOfDataType, "int");
+    const BoardInformationGeneric<std::vector<int32_t>> cells({1, 2});
+    EXPECT_EQ(cells.mData, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(cells.mNameOfDataType.rfind("std::vector<int", 0), 0u) << cells.mNameOfDataType;
 }
 
 } // namespace
