@@ -51,6 +51,16 @@ Canvas* EnabledCanvas(SceneObject& object) {
     return nullptr;
 }
 
+/// A stable insertion sort: the lists are a handful of cameras or canvases, and it needs no
+/// scratch memory.
+template <class T, class Less> void SortKeepingTies(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) {
+            std::swap(items[j], items[j - 1]);
+        }
+    }
+}
+
 } // namespace
 
 Affine2 SceneDrawer::CameraMap(const Camera& camera) {
@@ -110,9 +120,10 @@ void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
     for (SceneObject* root : scene.Roots()) {
         Collect(*root);
     }
-    std::stable_sort(mWorld.begin(), mWorld.end(),
-                     [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
-    std::stable_sort(mCanvases.begin(), mCanvases.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(mWorld.begin(), mWorld.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    SortKeepingTies(mCanvases, [](const Canvas* a, const Canvas* b) {
         return a->SortingOrder() < b->SortingOrder();
     });
 
@@ -122,8 +133,8 @@ void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
             cameras.push_back(camera);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    SortKeepingTies(cameras,
+                    [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
     if (cameras.empty()) {
         list.SetTransform(Affine2{});

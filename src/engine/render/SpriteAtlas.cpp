@@ -19,8 +19,11 @@ void SpriteAtlas::Add(std::string spriteName, Bitmap image, float pivotX, float 
 std::vector<std::shared_ptr<Sprite>> SpriteAtlas::Build() {
     std::vector<std::size_t> order(mPending.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return mPending[a].image.Height() > mPending[b].image.Height();
+    // Ties keep the order added, so a build is the same every run.
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int ha = mPending[a].image.Height();
+        const int hb = mPending[b].image.Height();
+        return ha != hb ? ha > hb : a < b;
     });
 
     // Shelf packing: fill a row left to right, start the next row below the tallest of it.
