@@ -22,12 +22,26 @@ void BoardMechanic::InitializeFall() {
     for (auto& list : mFallBoundaryVertexIDs) {
         list.clear();
     }
+    for (auto& list : mFallLineMasks) {
+        list.clear();
+    }
     if (mMesh != nullptr) {
         for (int32_t v = 0; v < mMesh->vertexCount; ++v) {
             for (int32_t d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
                 if (mMesh->getVertexInDirection(v, d) == NONE) {
                     mFallBoundaryVertexIDs[static_cast<size_t>(d)].push_back(v);
                 }
+            }
+        }
+        // The cells of each line a fall walks, from its boundary vertex against the fall.
+        for (int32_t d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
+            const int32_t against = MatchingMesh::OPPOSITE[static_cast<size_t>(d)];
+            for (int32_t bottom : mFallBoundaryVertexIDs[static_cast<size_t>(d)]) {
+                uint64_t mask = 0;
+                for (int32_t v = bottom; v != NONE; v = mMesh->getVertexInDirection(v, against)) {
+                    mask |= uint64_t{1} << (static_cast<uint32_t>(v) & 63u);
+                }
+                mFallLineMasks[static_cast<size_t>(d)].push_back(mask);
             }
         }
     }
@@ -240,8 +254,15 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
     std::array<int32_t, MatchingMesh::MAX_VERTICES> free{};
     const auto& vertices = mMesh->matchingVertices;
     const auto step = static_cast<size_t>(against);
-    for (int32_t bottom : mFallBoundaryVertexIDs[static_cast<size_t>(direction)]) {
-        int32_t g = bottom;
+    const auto& bottoms = mFallBoundaryVertexIDs[static_cast<size_t>(direction)];
+    const auto& lines = mFallLineMasks[static_cast<size_t>(direction)];
+    const uint64_t occupied = mMesh->OccupiedBits();
+    for (size_t line = 0; line < bottoms.size(); ++line) {
+        // A full line has nothing to fall into.
+        if (line < lines.size() && (occupied & lines[line]) == lines[line]) {
+            continue;
+        }
+        int32_t g = bottoms[line];
         while (g != NONE && vertices[static_cast<size_t>(g)].objectID != NONE) {
             g = vertices[static_cast<size_t>(g)].adjacentID[step];
         }

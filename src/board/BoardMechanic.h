@@ -115,6 +115,8 @@ private:
     static bool ValidDirection(int32_t direction) {
         return direction >= 0 && direction < MatchingMesh::DIRECTIONS;
     }
+    /// Per direction and boundary vertex, the bit board of the line a fall walks from it.
+    std::array<std::vector<uint64_t>, MatchingMesh::DIRECTIONS> mFallLineMasks;
     /// Kept between fills so that a turn's fills reuse one buffer.
     std::vector<int32_t> mUnplacedScratch;
 };
