@@ -113,6 +113,8 @@ TEST(Engine, RunsEveryPhaseOfAFrameInOrder) {
         frame3.erase(frame3.begin());
     }
     EXPECT_EQ(frame3, expected3);
+    EXPECT_FALSE(engine.CaptureNextFrame(::testing::TempDir() + "never.png"))
+        << "a run that draws nowhere has nothing to capture";
     EXPECT_EQ(Frame(log, 4), std::vector<std::string>{"tween"})
         << "destroyed at the end of frame 3";
 }

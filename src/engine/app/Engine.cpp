@@ -74,8 +74,12 @@ HeadlessBackend* Engine::Headless() {
 }
 
 bool Engine::CaptureNextFrame(std::string path) {
-    mScreenshotPath = std::move(path);
     mScreenshotOk = false;
+    if (!GetRenderer().CanCapture()) {
+        DebugLog::LogWarning("no screenshot: frames are not drawn in this run (" + path + ")");
+        return false;
+    }
+    mScreenshotPath = std::move(path);
     GetRenderer().SetKeepPixels(true);
     return true;
 }

@@ -20,6 +20,7 @@ public:
     void Draw(const DrawList& list) override;
     void EndFrame() override {}
     void SetKeepPixels(bool) override {}
+    bool CanCapture() const override { return false; }
     bool ReadPixels(Bitmap&) override { return false; }
     TextCache* Text() override { return nullptr; }
     RenderStats Stats() const override { return mStats; }

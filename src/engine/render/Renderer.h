@@ -37,6 +37,8 @@ public:
     /// Keep the pixels of every frame from now on (a screenshot needs them read before the frame
     /// is presented). Renderers that draw into memory keep them anyway.
     virtual void SetKeepPixels(bool keep) = 0;
+    /// Whether frames can be read back at all (a renderer that draws nowhere cannot).
+    virtual bool CanCapture() const { return true; }
     /// The pixels of the frame drawn last; false when this renderer keeps no pixels.
     virtual bool ReadPixels(Bitmap& out) = 0;
     /// Writes the frame drawn last as a PNG file; false (and a log line) on failure.

@@ -89,6 +89,16 @@ void SdlBackend::UpdateScreen() {
 }
 
 bool SdlBackend::PollInput(InputState& input) {
+    // The game asks for the display to stay on while it runs (or for the system's setting).
+    const bool keepAwake = Screen::SleepTimeout() == Screen::NEVER_SLEEP;
+    if (keepAwake != mKeepAwake) {
+        mKeepAwake = keepAwake;
+        if (keepAwake) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
     input.BeginFrame();
     bool quit = false;
     SDL_Event event;

@@ -71,6 +71,7 @@ private:
     float mPixelScale = 1.0f;
     bool mMinimised = false;
     bool mRedraw = true;
+    bool mKeepAwake = false;
     int64_t mActiveFinger = -1;
     bool mMouseHeld = false;
     double mNextFrameAt = 0.0;
