@@ -143,6 +143,21 @@ TEST_F(BoardCage, AnimalOnTheBottomRowLeavesAndANewOneArrivesAtTheTop) {
     ExpectSound(packets);
 }
 
+TEST_F(BoardCage, BoosterThatDestroysAnAnimalBringsANewOne) {
+    SetBoard(BASE);
+    StartBoss(3, 3, 3);
+    BoardPacketList packets;
+    mManager->RemoveIndices({{3, 3}}, packets);
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(Steps(packets[0]), "REMOVE FALL FILL");
+    EXPECT_EQ(packets[0].mAnimationStepsList[0].mMovesList[0].mStartType, 7);
+    const auto& fill = packets[0].mAnimationStepsList[2];
+    EXPECT_EQ(Cells(fill), "(3,6)");
+    EXPECT_EQ(fill.mMovesList[0].mEndType, 7);
+    EXPECT_EQ(State().mNumCageablesCreated, 2);
+    ExpectSound(packets);
+}
+
 TEST_F(BoardCage, NoNewAnimalOnceTheGoalIsReached) {
     SetBoard(BASE);
     StartBoss(3, 1, 1);
