@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using engine::DebugLog;
 
 namespace {
@@ -96,7 +98,8 @@ TEST(RefereeManager, IdlesInEnterForeverAndRegistersNothing) {
 
 namespace {
 
-/// Listens for every kind and keeps what it was sent.
+/// Stands in for the user-experience manager: listens for every kind, keeps what it was sent and
+/// sends what the test gives it in its next update.
 class SpyState : public StateObject {
 public:
     SpyState() {
@@ -109,7 +112,9 @@ public:
             mSeen.push_back(m->GetMessageType());
         }
     }
+    MessageList OnUpdate() override { return std::exchange(mToSend, {}); }
     std::vector<MessageTypes> mSeen;
+    MessageList mToSend;
 };
 
 class SpyManager : public Manager {
@@ -141,4 +146,30 @@ TEST(GameManagerDefaults, ModelManagersSendNothingButTheFirstBoard) {
         gm.UpdateManagers();
     }
     EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(GameManagerDefaults, SwapReachesBoardAndNPCWhichAnswerNextFrame) {
+    GameManager gm;
+    gm.SetManagerFactory(ManagerTypes::USER_EXPERIENCE,
+                         [] { return std::make_unique<SpyManager>(); });
+    gm.CreateAndRegisterManagers();
+    auto& spy = static_cast<SpyState&>(*gm.GetManager(ManagerTypes::USER_EXPERIENCE)->mStates[0]);
+    auto& npc = static_cast<NPCManagerStateBasic&>(*gm.GetManager(ManagerTypes::NPC)->mStates[0]);
+    npc.mTurnsWaitedSoFar = npc.mTurnsToWaitBeforeActing;
+    gm.UpdateManagers();
+    gm.UpdateManagers(); // the first board arrives
+    spy.mSeen.clear();
+
+    spy.mToSend = {SWAP};
+    gm.UpdateManagers();
+    // The NPC and board (earlier slots) took the swap after the sender's update...
+    EXPECT_EQ(npc.mState, NPCManagerInternalStatesBasic::ACT);
+    EXPECT_EQ(spy.mSeen, std::vector<MessageTypes>{MessageTypes::SWAP_TILES});
+    spy.mSeen.clear();
+    // ...and answer in their own updates of the next frame, in slot order.
+    gm.UpdateManagers();
+    const std::vector<MessageTypes> answers = {MessageTypes::REQUEST_NPC_UPDATE,
+                                               MessageTypes::SWAP_RESPONSE};
+    EXPECT_EQ(spy.mSeen, answers);
+    EXPECT_EQ(npc.mState, NPCManagerInternalStatesBasic::IDLE);
 }
