@@ -8,6 +8,8 @@ bool GameSaveData::AddToDeserializedData(KeyValueType data) {
         engine::DebugLog::LogWarning("savegame-: not kept for the cloud save, it would not read "
                                      "back: " +
                                      data.as_string);
+        // An older value left under the key would be read in place of the one just written.
+        Erase(data.key);
         return false;
     }
     if (auto it = mIndex.find(data.key); it != mIndex.end()) {
@@ -58,6 +60,19 @@ void GameSaveData::DeserializeReadable(std::string_view data) {
 const KeyValueType* GameSaveData::Find(std::string_view key) const {
     auto it = mIndex.find(key);
     return it == mIndex.end() ? nullptr : &mOutputData[it->second];
+}
+
+void GameSaveData::Erase(std::string_view key) {
+    auto it = mIndex.find(key);
+    if (it == mIndex.end())
+        return;
+    const size_t position = it->second;
+    mIndex.erase(it);
+    mOutputData.erase(mOutputData.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& [entryKey, index] : mIndex) {
+        if (index > position)
+            --index;
+    }
 }
 
 void GameSaveData::Clear() {

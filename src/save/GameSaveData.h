@@ -23,7 +23,8 @@ public:
 
     /// Replaces the entry of the same key in place, or appends it. An entry that could not be read
     /// back from the text (a key with ":" or ";", a type or value with "_", ":" or ";") is refused
-    /// and logged, so one bad value never corrupts the entries around it.
+    /// and logged, so one bad value never corrupts the entries around it; an entry the key held
+    /// before is dropped with it.
     bool AddToDeserializedData(KeyValueType data);
 
     std::string Serialize() const { return SerializeReadable(); }
@@ -47,6 +48,7 @@ public:
     /// The entry under `key`, or null.
     const KeyValueType* Find(std::string_view key) const;
     const std::vector<KeyValueType>& Entries() const { return mOutputData; }
+    void Erase(std::string_view key);
     void Clear();
 
 private:

@@ -200,6 +200,17 @@ TEST(CloudTextTest, EntriesThatWouldNotReadBackAreRefused) {
     EXPECT_TRUE(engine::DebugLog::Contains("savegame-: not kept for the cloud save"));
     EXPECT_EQ(data.Serialize(), "level:System.Int32_4;");
 
+    // Refusing a new value drops the old one under that key; the others keep their places.
+    data.Add<std::string>("a", "1");
+    data.Add<std::string>("b", "2");
+    EXPECT_FALSE(data.Add<std::string>("a", "1_0"));
+    data.Add<std::string>("b", "3");
+    EXPECT_EQ(data.Serialize(), "level:System.Int32_4;b:System.String_3;");
+    data.Erase("level");
+    data.Add<std::string>("c", "4");
+    EXPECT_EQ(data.Serialize(), "b:System.String_3;c:System.String_4;");
+    data.Erase("level");
+
     // "_" in a key is harmless: the key ends at the one ":".
     EXPECT_TRUE(data.Add<std::string>("my_tutorial", "yes"));
     GameSaveData read;

@@ -195,6 +195,11 @@ TEST_F(SaveStatesTest, TutorialNameWithSeparatorsStaysLocalAndBreaksNothing) {
     tutorials.SaveTutorialCompleted("boss;level:System.Int32_99");
     EXPECT_TRUE(tutorials.IsTutorialCompleted("boss;level:System.Int32_99"));
 
+    // A value that cannot go into the cloud text must not leave an older one to be read instead.
+    tutorials.SaveString("intro", "yes");
+    tutorials.SaveString("intro", "x_y");
+    EXPECT_EQ(tutorials.GetString("intro"), "x_y");
+
     // Written into the cloud text it would have set the level on the next read.
     const std::string cloud = PlayerSaveState::gameSaveData->Serialize();
     EXPECT_EQ(cloud, "level:System.Int32_2;");
