@@ -1,0 +1,30 @@
+#include "AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+int ParseAppOptions(int argc, char** argv, AppOptions& options) {
+    CLI::App app{"Orbit Garden"};
+    app.add_option("--data-dir", options.dataDir,
+                   "Directory of the saved preferences (default: the platform's data directory)");
+    app.add_flag("--headless", options.headless, "No window: run with the headless backend");
+    app.add_option("--frames", options.frames, "Run this many frames, then exit")
+        ->check(CLI::Range(1, 10000000));
+    app.add_option("--screenshot", options.screenshot,
+                   "Render offscreen and write the last frame as a PNG file");
+    app.add_flag("--no-menu", options.noMenu, "Start without the main menu");
+    uint64_t seed = 0;
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)");
+    app.add_option("--speed", options.speed,
+                   "Animation duration factor (0: every animation ends in its first frame)")
+        ->check(CLI::Range(0.0f, 100.0f));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    if (seedOption->count() > 0) {
+        options.seed = seed;
+    }
+    return -1;
+}

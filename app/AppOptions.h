@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// The command line of orbit-garden.
+struct AppOptions {
+    /// Where the preference store lives; empty means the platform's data directory.
+    std::string dataDir;
+    bool headless = false;
+    /// Frames to run before exiting; 0 runs until the window is closed.
+    int frames = 0;
+    /// Write frame `frames` (or the start-up frame) here as a PNG and exit.
+    std::string screenshot;
+    bool noMenu = false;
+    std::optional<uint64_t> seed;
+    /// Animation durations are multiplied by this; 0 ends every animation in its first frame.
+    float speed = 1.0f;
+};
+
+/// Parses the command line. Returns -1 when the program should run, otherwise the exit code
+/// (0 after --help, non-zero after a usage error, with the message printed).
+int ParseAppOptions(int argc, char** argv, AppOptions& options);

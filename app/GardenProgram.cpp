@@ -1,0 +1,108 @@
+#include "GardenProgram.h"
+
+#include "preview/PreviewScene.h"
+
+#include "engine/DebugLog.h"
+#include "engine/app/Engine.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A run nobody watches (a capture, or headless without --frames) stops after the start-up has
+// built and shown the first board.
+constexpr int UNATTENDED_FRAMES = 60;
+constexpr int WINDOW_WIDTH = 540;
+constexpr int WINDOW_HEIGHT = 960;
+// Captures show the whole 1080 x 1920 reference at one pixel per unit.
+constexpr int CAPTURE_WIDTH = 1080;
+constexpr int CAPTURE_HEIGHT = 1920;
+
+std::unique_ptr<engine::PreferenceStore> OpenStore(const std::string& requested) {
+    const std::string dir =
+        requested.empty() ? engine::PlatformDataDirectory("orbit-garden") : requested;
+    if (dir.empty()) {
+        engine::DebugLog::LogWarning("no data directory: settings last only for this run");
+        return std::make_unique<engine::MemoryPreferenceStore>(
+            engine::PreferenceStatus::MEMORY_ONLY);
+    }
+    std::unique_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dir);
+    if (store->Status() != engine::PreferenceStatus::OK) {
+        engine::DebugLog::LogWarning(std::string("preferences: ") +
+                                     std::string(engine::PreferenceStatusText(store->Status())));
+    }
+    return store;
+}
+
+engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
+    engine::Engine::Options result;
+    result.backend = options.headless ? engine::Engine::BackendKind::HEADLESS
+                                      : engine::Engine::BackendKind::AUTO;
+    result.window.title = "Orbit Garden";
+    result.window.width = capture ? CAPTURE_WIDTH : WINDOW_WIDTH;
+    result.window.height = capture ? CAPTURE_HEIGHT : WINDOW_HEIGHT;
+    if (capture) {
+        // The captured moment is the same whatever the machine's speed.
+        result.window.fixedFrameStep = 1.0 / 60.0;
+        result.window.frameCap = 0;
+        result.window.hidden = true;
+    }
+    result.headless.width = capture ? CAPTURE_WIDTH : WINDOW_WIDTH;
+    result.headless.height = capture ? CAPTURE_HEIGHT : WINDOW_HEIGHT;
+    result.headless.drawing =
+        capture ? engine::HeadlessBackend::Drawing::MEMORY : engine::HeadlessBackend::Drawing::NONE;
+    result.sound = !capture && !options.headless;
+    return result;
+}
+
+} // namespace
+
+int RunGarden(const AppOptions& options) {
+    const bool capture = !options.screenshot.empty();
+    if (capture && !options.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Real frames with no display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    std::unique_ptr<engine::PreferenceStore> preferences = OpenStore(options.dataDir);
+
+    engine::Engine engine(EngineOptions(options, capture));
+    const bool headless = engine.GetBackend().IsHeadless();
+
+    OrbitUI::PreviewScene::Settings settings;
+    settings.seed = options.seed;
+    settings.animationScale = options.speed;
+    OrbitUI::PreviewScene::Build(engine.GetScene(), settings);
+
+    int frames = options.frames;
+    if (frames == 0 && (capture || headless)) {
+        frames = UNATTENDED_FRAMES;
+    }
+    if (frames == 0) {
+        engine.Run();
+        return EXIT_SUCCESS;
+    }
+    for (int frame = 1; frame <= frames && !engine.QuitRequested(); ++frame) {
+        if (capture && frame == frames) {
+            engine.CaptureNextFrame(options.screenshot);
+        }
+        engine.RunFrame();
+        if (!capture) {
+            engine.GetBackend().WaitForNextFrame();
+        }
+    }
+    if (capture && !engine.LastScreenshotOk()) {
+        std::cerr << "orbit-garden: could not write " << options.screenshot << "\n";
+        return EXIT_FAILURE;
+    }
+    if (capture) {
+        std::cout << "wrote " << options.screenshot << " (" << engine.GetBackend().Name() << ", "
+                  << frames << " frames)\n";
+    }
+    return EXIT_SUCCESS;
+}
