@@ -53,12 +53,12 @@ std::string Quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-struct CommandSpec {
+struct CommandName {
     std::string_view word;
     Kind kind;
 };
 
-constexpr CommandSpec COMMANDS[] = {
+constexpr CommandName COMMANDS[] = {
     {"seed", Kind::SEED},       {"new", Kind::NEW},         {"board", Kind::BOARD},
     {"set", Kind::SET},         {"swap", Kind::SWAP},       {"remove", Kind::REMOVE},
     {"shuffle", Kind::SHUFFLE}, {"options", Kind::OPTIONS}, {"preblobs", Kind::PREBLOBS},
@@ -119,27 +119,27 @@ BoardScriptParse ParseBoardScriptLine(std::string_view line) {
         return out;
     }
     out.command.word = std::string(words[0]);
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& candidate : COMMANDS) {
+    const CommandName* known = nullptr;
+    for (const CommandName& candidate : COMMANDS) {
         if (candidate.word == words[0]) {
-            spec = &candidate;
+            known = &candidate;
         }
     }
-    if (spec == nullptr) {
+    if (known == nullptr) {
         out.error = "unknown command " + Quoted(words[0]);
         return out;
     }
-    out.command.kind = spec->kind;
+    out.command.kind = known->kind;
     const std::size_t args = words.size() - 1;
     auto expect = [&](std::size_t count, std::string_view usage) {
         if (args != count) {
-            out.error = std::string(spec->word) + " expects " + std::string(usage);
+            out.error = std::string(known->word) + " expects " + std::string(usage);
             return false;
         }
         return true;
     };
 
-    switch (spec->kind) {
+    switch (known->kind) {
     case Kind::NEW:
     case Kind::BOARD:
     case Kind::SHUFFLE:
@@ -168,7 +168,7 @@ BoardScriptParse ParseBoardScriptLine(std::string_view line) {
         break;
     case Kind::OPTIONS:
     case Kind::CAGE:
-        if (expect(2, "two numbers: " + std::string(spec->word) + " X Y")) {
+        if (expect(2, "two numbers: " + std::string(known->word) + " X Y")) {
             ReadCoordinates(words, 1, out);
         }
         break;
