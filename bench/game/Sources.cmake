@@ -1,0 +1,4 @@
+# Benchmark sources of the game layer, relative to bench/.
+if(TARGET orbit_game)
+    list(APPEND ORBIT_BENCH_SOURCES game/CloudTextBench.cpp)
+endif()
