@@ -9,6 +9,7 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/RendererTest.cpp
     engine/EngineTest.cpp
     engine/SdlBackendTest.cpp
+    engine/HeadlessBackendTest.cpp
     engine/InputStateTest.cpp
     engine/EventSystemTest.cpp
     engine/UIComponentsTest.cpp
