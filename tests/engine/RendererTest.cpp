@@ -206,4 +206,21 @@ TEST(TextCache, AMissingFontSkipsTextAndSaysSo) {
 
     cache.SetFontPath(TextCache::DEFAULT_FONT); // pointing elsewhere brings text back
     EXPECT_NE(cache.Get("hello", 20), nullptr);
+
+    // A runaway size is capped, and the label still fills the box it was given.
+    const RenderedText* huge = cache.Get("hello", 1 << 20);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->pixelSize, TextCache::MAX_PIXEL_SIZE);
+    EXPECT_LT(huge->height, 4 * TextCache::MAX_PIXEL_SIZE);
+    list.Begin(100, 100);
+    run.fontSize = 4000;
+    run.alignH = TextAlignH::LEFT;
+    run.alignV = TextAlignV::BOTTOM;
+    run.wrap = false;
+    run.boxWidth = run.boxHeight = 100;
+    run.corners = Box(0, 0, 100, 100);
+    list.PushText(run);
+    ASSERT_EQ(list.QuadCount(), 1);
+    // Five letters at 4000 units are far wider than 100: the quad runs well past the box.
+    EXPECT_GT(list.Vertices()[2].x, 5000);
 }

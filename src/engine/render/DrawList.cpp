@@ -140,13 +140,18 @@ void DrawList::PushText(const TextRun& run) {
         return; // collapsed to nothing
     }
     scale = std::exp2(std::round(std::log2(scale) * 4.0f) / 4.0f);
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(run.fontSize * scale)));
-    const int wrapWidth =
-        run.wrap && run.boxWidth > 0 ? std::max(1, static_cast<int>(run.boxWidth * scale)) : 0;
+    constexpr float MOST = 1e6f; // keeps the conversions to int in range
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(std::min(run.fontSize * scale, MOST))));
+    const int wrapWidth = run.wrap && run.boxWidth > 0
+                              ? std::max(1, static_cast<int>(std::min(run.boxWidth * scale, MOST)))
+                              : 0;
     const RenderedText* text = mTextCache->Get(run.text, pixelSize, wrapWidth, run.alignH);
-    if (text == nullptr || !text->texture) {
+    if (text == nullptr || !text->texture || text->pixelSize <= 0) {
         return;
     }
+    // Pixels of the cached string per box unit (fewer than asked for when the cache capped it).
+    scale *= static_cast<float>(text->pixelSize) / pixelSize;
     // Lay the text out in the box's own units, then map that box onto its corners, so rotation
     // and scale of the label stretch the cached pixels instead of rasterising again.
     const float textW = text->width / scale;

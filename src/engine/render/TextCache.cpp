@@ -72,6 +72,12 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, int w
     if (text.empty() || pixelSize <= 0) {
         return nullptr;
     }
+    if (pixelSize > MAX_PIXEL_SIZE) {
+        // Wrapping is measured in pixels of the size asked for; keep it in step.
+        wrapWidth =
+            static_cast<int>(static_cast<long long>(wrapWidth) * MAX_PIXEL_SIZE / pixelSize);
+        pixelSize = MAX_PIXEL_SIZE;
+    }
     // Alignment only changes how wrapped lines sit; single lines share one entry.
     const bool multiLine = wrapWidth > 0 || text.find('\n') != std::string::npos;
     Key key{text, pixelSize, std::max(0, wrapWidth), multiLine ? static_cast<int>(align) : 0};
@@ -117,6 +123,7 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, int w
     Entry entry;
     entry.rendered.width = bitmap.Width();
     entry.rendered.height = bitmap.Height();
+    entry.rendered.pixelSize = pixelSize;
     entry.rendered.texture = Texture::Create(std::move(bitmap), "text");
     entry.lastUsed = mFrame;
     auto [placed, inserted] = mEntries.emplace(std::move(key), std::move(entry));

@@ -17,6 +17,8 @@ struct RenderedText {
     std::shared_ptr<Texture> texture;
     int width = 0;  ///< pixels
     int height = 0; ///< pixels
+    /// The size it was rasterised at (smaller than asked for past MAX_PIXEL_SIZE).
+    int pixelSize = 0;
 };
 
 /// Rasterises strings with a TrueType font and keeps them: the same string at the same size,
@@ -28,6 +30,9 @@ public:
     static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     /// Frames an unused string stays cached.
     static constexpr int KEEP_FRAMES = 300;
+    /// Larger sizes are rasterised at this size (and stretched): a runaway scale must not ask
+    /// for a texture the size of a house.
+    static constexpr int MAX_PIXEL_SIZE = 512;
 
     explicit TextCache(std::string fontPath = DEFAULT_FONT);
     ~TextCache();
