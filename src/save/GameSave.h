@@ -41,8 +41,6 @@ public:
         }
     }
 
-    engine::PreferenceStore& Store() const { return *mStore; }
-
     std::map<std::string, std::string, std::less<>> savedStrings;
     std::map<std::string, int, std::less<>> savedInts;
 
