@@ -14,3 +14,21 @@ target_link_libraries(orbit_app PUBLIC orbit_model orbit_engine CLI11::CLI11 orb
 
 add_executable(orbit-garden main.cpp)
 target_link_libraries(orbit-garden PRIVATE orbit_app orbit_options)
+
+if(ORBIT_BUILD_TESTS)
+    # The app's tests sit with the others in tests/app; they are defined here because the
+    # program's targets are only known from this directory on.
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    enable_testing()
+    include(${PROJECT_SOURCE_DIR}/tests/app/Sources.cmake)
+    list(TRANSFORM ORBIT_APP_TEST_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/)
+    add_executable(orbit_app_tests ${ORBIT_APP_TEST_SOURCES})
+    target_link_libraries(orbit_app_tests PRIVATE orbit_app GTest::gtest GTest::gtest_main
+        orbit_options)
+    target_compile_definitions(orbit_app_tests PRIVATE
+        ORBIT_GARDEN_PROGRAM="$<TARGET_FILE:orbit-garden>")
+    add_dependencies(orbit_app_tests orbit-garden)
+    gtest_discover_tests(orbit_app_tests DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORBIT_QUIET_LOG=1")
+endif()

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -284,6 +285,7 @@ Routine PreviewBoard::PlayQueuedMoves() {
         mQueue.pop_front();
         ++mSwaps;
         UpdateStatus();
+        mLastMove = packets;
         co_await PlayMove(std::move(packets));
     }
     if (mPlaying) {
@@ -330,7 +332,10 @@ Routine PreviewBoard::PlayMove(BoardPacketList packets) {
     if (final) {
         mSnapshot = std::move(final);
     }
-    SyncToSnapshot();
+    if (const int mended = SyncToSnapshot(); mended > 0) {
+        DebugLog::LogWarning("preview board: playback left " + std::to_string(mended) +
+                             " cells to mend");
+    }
 }
 
 Routine PreviewBoard::PlaySwap(const BoardPieceAnimationData& step) {
@@ -494,9 +499,31 @@ Routine PreviewBoard::PlayInvalidSwap(CellIndex start, CellIndex end) {
     SetInputActive(true);
 }
 
-void PreviewBoard::SyncToSnapshot() {
+int PreviewBoard::SyncToSnapshot() {
     if (!mSnapshot) {
-        return;
+        return 0;
+    }
+    int mended = 0;
+    // Each piece in one cell at most; every other piece waits, hidden, for a cell.
+    std::vector<PreviewPiece*> placed;
+    for (auto& row : mCells) {
+        for (PreviewPiece*& piece : row) {
+            if (piece == nullptr) {
+                continue;
+            }
+            if (std::find(placed.begin(), placed.end(), piece) != placed.end()) {
+                piece = nullptr;
+                ++mended;
+            } else {
+                placed.push_back(piece);
+            }
+        }
+    }
+    mRemoved.clear();
+    for (PreviewPiece* piece : mPieces) {
+        if (std::find(placed.begin(), placed.end(), piece) == placed.end()) {
+            mRemoved.push_back(piece);
+        }
     }
     const BoardDataArray& layout = mSnapshot->mTypeLayoutArray;
     constexpr uint32_t EMPTY = static_cast<uint32_t>(-1);
@@ -506,6 +533,7 @@ void PreviewBoard::SyncToSnapshot() {
             PreviewPiece*& piece = mCells[y][x];
             if (cell == nullptr || cell->objectId == EMPTY) {
                 if (piece != nullptr) {
+                    ++mended;
                     piece->Hide(true);
                     piece->SetCell(OFF_BOARD_CELL);
                     mRemoved.push_back(piece);
@@ -520,15 +548,22 @@ void PreviewBoard::SyncToSnapshot() {
                 piece = mRemoved.front();
                 mRemoved.pop_front();
             }
+            const Vector2 rest = GridLocation(x, y);
+            const Vector2 at = piece->Rect().AnchoredPosition();
+            if (piece->Hidden() || piece->Type() != static_cast<int>(cell->type) ||
+                std::fabs(at.x - rest.x) > 0.5f || std::fabs(at.y - rest.y) > 0.5f) {
+                ++mended;
+            }
             TweenManager::Default().Kill(&piece->GetTransform());
             piece->SetCell({x, y});
             piece->SetType(static_cast<int>(cell->type));
             piece->Hide(false);
             piece->GetImage().SetAlpha(1);
             piece->GetTransform().SetLocalScale({1, 1, 1});
-            piece->Rect().SetAnchoredPosition(GridLocation(x, y));
+            piece->Rect().SetAnchoredPosition(rest);
         }
     }
+    return mended;
 }
 
 } // namespace OrbitUI

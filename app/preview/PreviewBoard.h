@@ -69,6 +69,8 @@ public:
     /// The snapshot the pieces show (the model's board after the last move played).
     const BoardMessageCreateNewBoard* Snapshot() const { return mSnapshot.get(); }
 
+    /// The packets of the last move played.
+    const BoardPacketList& LastMove() const { return mLastMove; }
     int Cleared() const { return mCleared; }
     int Swaps() const { return mSwaps; }
     bool InputActive() const;
@@ -97,8 +99,9 @@ private:
     engine::Routine PlayInvalidSwap(CellIndex start, CellIndex end);
     /// Both pieces move to each other's resting place at once.
     engine::Sequence SwapTweens(PreviewPiece& a, PreviewPiece& b, float seconds);
-    /// Puts every piece at rest in its cell with the snapshot's type.
-    void SyncToSnapshot();
+    /// Puts every piece at rest in its cell with the snapshot's type; returns how many cells
+    /// were not already so.
+    int SyncToSnapshot();
 
     engine::Canvas* mCanvas = nullptr;
     engine::SceneObject* mInputSystem = nullptr;
@@ -109,6 +112,7 @@ private:
     Cells mCells{};
     std::deque<PreviewPiece*> mRemoved;
     std::deque<BoardPacketList> mQueue;
+    BoardPacketList mLastMove;
     std::shared_ptr<const BoardMessageCreateNewBoard> mSnapshot;
     engine::Sequence mFalling;
     bool mPlaying = false;
