@@ -5,8 +5,7 @@
 bool GameSaveData::AddToDeserializedData(KeyValueType data) {
     if (!SaveText::IsValidKey(data.key) || !SaveText::IsValidValue(data.type) ||
         !SaveText::IsValidValue(data.value)) {
-        engine::DebugLog::LogWarning("savegame-: not kept for the cloud save, it would not read "
-                                     "back: " +
+        engine::DebugLog::LogWarning("savegame-: left out of the cloud save (separator): " +
                                      data.as_string);
         // An older value left under the key would be read in place of the one just written.
         Erase(data.key);

@@ -197,7 +197,8 @@ TEST(CloudTextTest, EntriesThatWouldNotReadBackAreRefused) {
         EXPECT_EQ(data.Find(c.key), nullptr);
     }
     EXPECT_FALSE(data.AddToDeserializedData(KeyValueType("k", "1", "Bad_Type")));
-    EXPECT_TRUE(engine::DebugLog::Contains("savegame-: not kept for the cloud save"));
+    EXPECT_TRUE(engine::DebugLog::Contains(
+        "savegame-: left out of the cloud save (separator): k:Bad_Type_1"));
     EXPECT_EQ(data.Serialize(), "level:System.Int32_4;");
 
     // Refusing a new value drops the old one under that key; the others keep their places.
