@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "engine/timeline/TimelinePlayer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -117,6 +118,23 @@ TEST(Engine, RunsEveryPhaseOfAFrameInOrder) {
         << "a run that draws nowhere has nothing to capture";
     EXPECT_EQ(Frame(log, 4), std::vector<std::string>{"tween"})
         << "destroyed at the end of frame 3";
+}
+
+TEST(Engine, AdvancesPlayingTimelinesEachFrame) {
+    HeadlessBackend::Options options;
+    options.frameStep = 0.05;
+    Engine engine(std::make_unique<HeadlessBackend>(options));
+    TimelinePlayer player;
+    int fired = 0;
+    player.AddTrack("texts").AddAction(0.12, [&fired] { ++fired; });
+    player.SetDuration(1.0);
+    player.Play();
+
+    engine.RunFrames(2);
+    EXPECT_EQ(fired, 0);
+    engine.RunFrames(2);
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(player.Time(), 0.2, 1e-6);
 }
 
 TEST(Engine, DrawsCamerasThenOverlayCanvasesAndCapturesTheFrame) {

@@ -7,6 +7,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Scene.h"
+#include "engine/timeline/TimelinePlayer.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
@@ -91,7 +92,7 @@ bool Engine::CaptureNextFrame(std::string path) {
 //   4. dispatch pointer events (the current event system)
 //   5. update components (Start first for those that have not started)
 //   6. resume routines waiting for the next frame, for seconds, a predicate or a tween
-//   7. advance tweens, particles and audio
+//   7. advance tweens, timelines, particles and audio
 //   8. render: the scene into a draw list, and the list to the renderer unless it would show
 //      exactly what is on screen already; a requested screenshot is written
 //   9. resume routines waiting for the end of the frame
@@ -116,6 +117,7 @@ void Engine::RunFrame() {
     RoutineRunner::Default().ResumeAfterUpdate();
 
     TweenManager::Default().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    TimelinePlayer::UpdateAll(Time::DeltaTime(), Time::UnscaledDeltaTime());
     ParticleWorld::Main().Advance(Time::DeltaTime());
     Audio::Advance(Time::UnscaledDeltaTime());
 
