@@ -81,7 +81,7 @@ Bitmap Highlight(Color color) {
     Bitmap image(PIECE_SIZE, PIECE_SIZE);
     Painter p(image);
     p.FillRoundedRect(4, 4, 120, 120, 30,
-                      Paint::Radial(64, 64, 84, color.WithAlpha(0.05f), color.WithAlpha(0.45f)));
+                      Paint::Radial(64, 64, 84, color.WithAlpha(0), color.WithAlpha(0.3f)));
     p.StrokeRoundedRect(6, 6, 116, 116, 28, 6, Paint::Solid(color));
     return image;
 }

@@ -3,12 +3,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Runs the program with these arguments; returns its exit status, or -1 when it did not exit
-/// normally (a crash).
-int RunProgram(const std::vector<std::string>& args) {
+/// Runs the program with these arguments and extra environment entries ("NAME=value", which
+/// replace the inherited ones), its standard error written to `errors` when given. Returns its
+/// exit status, or -1 when it did not exit normally (a crash).
+int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+               const std::string& errors = {}) {
     std::vector<std::string> all = {ORBIT_GARDEN_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -28,8 +33,35 @@ int RunProgram(const std::vector<std::string>& args) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
+
+    std::vector<std::string> entries = env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string inherited = *entry;
+        const std::string name = inherited.substr(0, inherited.find('='));
+        bool replaced = false;
+        for (const std::string& own : env) {
+            replaced = replaced || own.substr(0, own.find('=')) == name;
+        }
+        if (!replaced) {
+            entries.push_back(inherited);
+        }
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : entries) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         return -1;
     }
     int status = 0;
@@ -37,6 +69,13 @@ int RunProgram(const std::vector<std::string>& args) {
         return -1;
     }
     return WEXITSTATUS(status);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class ProgramTest : public ::testing::Test {
@@ -87,6 +126,14 @@ TEST_F(ProgramTest, HeadlessCaptureWritesTheBoardAndOpensTheStoreInTheDataDirect
     // A picture of pieces over a sky, not a cleared screen.
     EXPECT_GE(DistinctColours(png, 64), 64);
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
+}
+
+TEST_F(ProgramTest, NoDisplayFallsBackToHeadlessAndSaysSo) {
+    const fs::path errors = mDir / "errors.txt";
+    ASSERT_EQ(RunProgram({"--frames", "5", "--data-dir", (mDir / "data").string()},
+                         {"SDL_VIDEODRIVER=no-such-display"}, errors.string()),
+              0);
+    EXPECT_NE(ReadFile(errors).find("running headless"), std::string::npos) << ReadFile(errors);
 }
 
 TEST_F(ProgramTest, BadCommandLinesAndUnwritableScreenshotsFail) {
