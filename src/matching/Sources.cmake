@@ -1,4 +1,5 @@
 set(ORBIT_MATCHING_SOURCES
     matching/MatchingMesh.cpp
     matching/MatchingPatternRecognition.cpp
+    matching/MatchUtil.cpp
 )

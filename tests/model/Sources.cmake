@@ -8,6 +8,7 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/BoardDataUtilsTest.cpp
     model/MatchingMeshTest.cpp
     model/MatchingPatternRecognitionTest.cpp
+    model/MatchUtilTest.cpp
     model/BoardMechanicTest.cpp
     model/BoardTurnTest.cpp
     model/BoardCageTest.cpp

@@ -1,0 +1,76 @@
+#include "matching/MatchUtil.h"
+
+#include <algorithm>
+
+const char* MatchTypeName(MatchType type) {
+    switch (type) {
+    case MatchType::THREE:
+        return "THREE";
+    case MatchType::HORIZONTAL_4:
+        return "HORIZONTAL_4";
+    case MatchType::HORIZONTAL_5:
+        return "HORIZONTAL_5";
+    case MatchType::VERTICAL_4:
+        return "VERTICAL_4";
+    case MatchType::VERTICAL_5:
+        return "VERTICAL_5";
+    case MatchType::L_5:
+        return "L_5";
+    case MatchType::T_5:
+        return "T_5";
+    case MatchType::T_6:
+        return "T_6";
+    case MatchType::T_7:
+        return "T_7";
+    case MatchType::MAX_MATCH_TYPES:
+        return "MAX_MATCH_TYPES";
+    }
+    return "?";
+}
+
+void MatchUtil::Parse(const std::vector<MatchPieceInfo>& pieces,
+                      std::vector<std::vector<MatchPieceInfo>>& matches,
+                      std::vector<MatchType>& types) {
+    Parse(pieces, matches, types,
+          [](const MatchPieceInfo& piece) { return std::optional<MatchPieceInfo>(piece); });
+}
+
+MatchType MatchUtil::DetermineMatchType(std::span<const MatchPieceInfo> removedPieces) {
+    // Longest extent of the group along any one row (h) and any one column (v).
+    int h = 0;
+    int v = 0;
+    for (const MatchPieceInfo& p : removedPieces) {
+        int inRow = 0;
+        int inColumn = 0;
+        for (const MatchPieceInfo& q : removedPieces) {
+            inRow += q.y == p.y ? 1 : 0;
+            inColumn += q.x == p.x ? 1 : 0;
+        }
+        h = std::max(h, inRow);
+        v = std::max(v, inColumn);
+    }
+
+    if ((v == 3 && h >= 5) || (v >= 5 && h == 3)) {
+        return MatchType::T_7;
+    }
+    if ((v == 3 && h == 4) || (h == 3 && v == 4)) {
+        return MatchType::T_6;
+    }
+    if (v == 3 && h == 3) {
+        return MatchType::T_5;
+    }
+    if (h < 3) {
+        if (v == 4) {
+            return MatchType::VERTICAL_4;
+        }
+        return v == 5 ? MatchType::VERTICAL_5 : MatchType::THREE;
+    }
+    if (v >= 3) {
+        // Crossings of longer lines (4 by 4 and up) are not one of the named shapes.
+        return MatchType::THREE;
+    }
+    if (h == 4) {
+        return MatchType::HORIZONTAL_4;
+    }
+    return h == 5 ? MatchType::HORIZONTAL_5 : MatchType::THREE;
+}
