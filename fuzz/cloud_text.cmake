@@ -1,0 +1,3 @@
+if(TARGET orbit_game)
+    orbit_add_fuzzer(fuzz-cloud_text CloudTextFuzz.cpp orbit_game)
+endif()
