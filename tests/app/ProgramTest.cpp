@@ -21,9 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Runs the program with these arguments and extra environment entries ("NAME=value", which
-/// replace the inherited ones), its standard error written to `errors` when given. Returns its
-/// exit status, or -1 when it did not exit normally (a crash).
+/// Runs the program with these arguments and environment changes ("NAME=value" replaces an
+/// inherited entry, a bare "NAME" removes it), its standard error written to `errors` when given.
+/// Returns its exit status, or -1 when it did not exit normally (a crash).
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
                const std::string& errors = {}) {
     std::vector<std::string> all = {ORBIT_GARDEN_PROGRAM};
@@ -34,7 +34,12 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
     }
     argv.push_back(nullptr);
 
-    std::vector<std::string> entries = env;
+    std::vector<std::string> entries;
+    for (const std::string& own : env) {
+        if (own.find('=') != std::string::npos) {
+            entries.push_back(own);
+        }
+    }
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string inherited = *entry;
         const std::string name = inherited.substr(0, inherited.find('='));
@@ -131,7 +136,7 @@ TEST_F(ProgramTest, HeadlessCaptureWritesTheBoardAndOpensTheStoreInTheDataDirect
 TEST_F(ProgramTest, NoDisplayFallsBackToHeadlessAndSaysSo) {
     const fs::path errors = mDir / "errors.txt";
     ASSERT_EQ(RunProgram({"--frames", "5", "--data-dir", (mDir / "data").string()},
-                         {"SDL_VIDEODRIVER=no-such-display"}, errors.string()),
+                         {"SDL_VIDEODRIVER=no-such-display", "ORBIT_QUIET_LOG"}, errors.string()),
               0);
     EXPECT_NE(ReadFile(errors).find("running headless"), std::string::npos) << ReadFile(errors);
 }
