@@ -180,6 +180,29 @@ TEST_P(PreviewScenario, ValidSwapPlaysTheModelsTurnToTheModelsBoard) {
     EXPECT_EQ(Board().Swaps(), 1);
 }
 
+TEST_P(PreviewScenario, SwapAfterSwapTheViewFollowsTheModelThroughEveryCascade) {
+    engine::DebugLog::ClearRing();
+    int cleared = 0;
+    for (int turn = 1; turn <= 25; ++turn) {
+        const auto swap = FindSwap(true);
+        ASSERT_TRUE(swap.has_value()) << "turn " << turn;
+        Drag(swap->first, swap->second);
+        ASSERT_TRUE(RunUntil([&] { return Board().Swaps() == turn && Settled(); }, 900))
+            << "turn " << turn;
+        for (const BoardMessageSwapResponsePacket& packet : Board().LastMove()) {
+            for (const BoardPieceAnimationData& step : packet.mAnimationStepsList) {
+                if (step.mType == BoardPieceAnimationType::REMOVE) {
+                    cleared += static_cast<int>(step.mMovesList.size());
+                }
+            }
+        }
+        ExpectViewShows(LiveBoard());
+        ASSERT_FALSE(HasFailure()) << "turn " << turn;
+    }
+    EXPECT_EQ(Board().Cleared(), cleared);
+    EXPECT_FALSE(engine::DebugLog::Contains("preview board:"));
+}
+
 TEST_P(PreviewScenario, InvalidSwapGoesThereAndBackAndChangesNothing) {
     const auto swap = FindSwap(false);
     ASSERT_TRUE(swap.has_value());
