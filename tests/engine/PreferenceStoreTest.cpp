@@ -156,6 +156,22 @@ TEST(SqlitePreferenceStore, ValuesSurviveARestartInWalMode) {
     sqlite3_close(db);
 }
 
+TEST(SqlitePreferenceStore, ANumberTooWideForAnIntReadsAsAbsent) {
+    TempDir dir;
+    { ASSERT_TRUE(OpenPreferenceStore(dir.Path())->SetInt("level", 3)); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(dir.Path()) / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 4294967301 WHERE key = 'level'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    DebugLog::ClearRing();
+    auto store = OpenPreferenceStore(dir.Path());
+    EXPECT_EQ(store->GetInt("level", -1), -1) << "not narrowed to 5";
+    EXPECT_TRUE(DebugLog::Contains("out of range"));
+}
+
 TEST(SqlitePreferenceStore, UnreadableFilesAreMovedAsideNeverDeleted) {
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -228,9 +229,18 @@ SqlitePreferenceStore::Read(std::string_view key) const {
     std::optional<Value> result;
     if (rc == SQLITE_ROW) {
         switch (sqlite3_column_type(mSelect, 0)) {
-        case SQLITE_INTEGER:
-            result = static_cast<int>(sqlite3_column_int64(mSelect, 0));
+        case SQLITE_INTEGER: {
+            // The store only writes ints; a wider number comes from a damaged or edited file, and
+            // narrowing it would hand the game a made-up value.
+            const sqlite3_int64 number = sqlite3_column_int64(mSelect, 0);
+            if (number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max())
+                result = static_cast<int>(number);
+            else
+                DebugLog::LogWarning("preferences: '" + std::string(key) +
+                                     "' holds a number out of range; using the default");
             break;
+        }
         case SQLITE_TEXT: {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(mSelect, 0));
             result = std::string(text, static_cast<size_t>(sqlite3_column_bytes(mSelect, 0)));
