@@ -1,0 +1,3 @@
+list(APPEND ORBIT_LEVEL_SOURCES
+    level/GoalHueristic.cpp
+)

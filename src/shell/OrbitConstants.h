@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/scene/Component.h"
+#include "shell/KeyValuePair.h"
+
+#include <vector>
+
+/// The game's tuning values in one place. The defaults are the component's own; the scene may
+/// set others, which then apply. Reachable from anywhere through I() once created.
+class OrbitConstants : public engine::Component {
+public:
+    struct Vector2Int {
+        int x = 0;
+        int y = 0;
+        bool operator==(const Vector2Int&) const = default;
+    };
+
+    ~OrbitConstants() override;
+
+    /// The constants object of the running scene; nullptr before one is created.
+    static OrbitConstants* I() { return sInstance; }
+
+    /// Every animation speed set to one value (the automated play test runs at its own pace).
+    void OverrideAllAnimationSpeeds(float animationSpeed);
+
+    /// The values the game's scene sets on its constants object, chosen so the first levels play
+    /// well: every level has at least one colour goal, and a level gives moves at all.
+    void ConfigureForPlay();
+
+    int AD_FREQUENCY = 21;
+    float GOAL_DIFFICULTY = 1.0f;
+    float GAME_MOVES_DIFFICULTY = 0.0f;
+    Vector2Int GOAL_TARGET_RANGE = {1, 1};
+    float SWAP_SPEED = 1.0f;
+    float FALL_SPEED = 1.0f;
+    float COIN_FLYING_SPEED = 0.1f;
+    float SHUFFLE_SPEED = 0.25f;
+    float BG_SHIP_SPEED = 2.0f;
+    float BG_PLANET_SPEED = 1.0f;
+    float BOOSTER_FLY_IN_SPEED = 0.5f;
+    /// Kept for the scene's sake; nothing reads it.
+    int POPUP_THRESHOLD = 200;
+    int MAX_FRAMES_UNTIL_IDLE = 200;
+    int MAX_FRAMES_UNTIL_HINT = 280;
+    Vector2Int BOSS_FREQUENCY = {4, 5};
+    Vector2Int BOSS_MOVES = {15, 10};
+    engine::Vector3 CAGE_BREAK_ANIM_SCALE = {8.0f, 8.0f, 0.0f};
+    /// Rating texts by the points from which they apply, amounts ascending. Points at or above
+    /// the last pair's amount get an empty text, so the last pair is a ceiling, not a rating.
+    std::vector<KeyValuePair> POPUP_SCORE_TEXT;
+    float POPUP_SCORE_TEXT_DELAY = 0.5f;
+    engine::Vector3 SUCCESS_BG_SPIN_SPEED = {0.0f, 0.0f, 1.0f};
+
+protected:
+    void Attached() override;
+
+private:
+    static OrbitConstants* sInstance;
+};

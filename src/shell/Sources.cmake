@@ -1,0 +1,3 @@
+list(APPEND ORBIT_SHELL_SOURCES
+    shell/OrbitConstants.cpp
+)

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "engine/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "level/GoalHueristic.h"
+#include "shell/OrbitConstants.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SpritePtr = GoalLevelSource::SpritePtr;
+
+SpritePtr MakeSprite(std::string name) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::move(name);
+    return sprite;
+}
+
+/// A level as the goal generation sees it: its kind and the sprites on a 7 x 7 board.
+class FixedLevel : public GoalLevelSource {
+public:
+    bool IsBossLevel() const override { return boss; }
+    int GetCagedGoalCount() const override { return caged; }
+    std::vector<SpritePtr> GetBoardPieceSprites() const override { return board; }
+    SpritePtr GetMatchAnySprite() const override { return matchAny; }
+
+    /// Fills the board row by row, each cell showing colour (column + 2 row) mod colours.
+    void Fill(int colours) {
+        board.clear();
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 7; ++column) {
+                board.push_back(colourSprites[static_cast<size_t>((column + 2 * row) % colours)]);
+            }
+        }
+    }
+
+    bool boss = false;
+    int caged = 0;
+    std::vector<SpritePtr> colourSprites = {MakeSprite("yellow"), MakeSprite("blue"),
+                                            MakeSprite("red"),    MakeSprite("green"),
+                                            MakeSprite("grey"),   MakeSprite("cyan")};
+    std::vector<SpritePtr> board;
+    SpritePtr matchAny = MakeSprite("match_any");
+};
+
+class GoalHueristicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        constants = scene.CreateObject("constants")->AddComponent<OrbitConstants>();
+        level.Fill(6);
+        engine::Random::InitState(10);
+    }
+
+    std::vector<std::string> Names(const GoalsData& data) const {
+        std::vector<std::string> names;
+        for (const SpritePtr& s : data.mGoalSprites) {
+            names.push_back(s ? s->name : "<none>");
+        }
+        return names;
+    }
+
+    engine::Scene scene;
+    OrbitConstants* constants = nullptr;
+    FixedLevel level;
+    GoalHueristic heuristic{level, true};
+};
+
+} // namespace
+
+TEST_F(GoalHueristicTest, DifficultyClimbsTowardsEachBossLevel) {
+    const float expected[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.0f, 0.25f};
+    for (int l = 0; l < 6; ++l) {
+        EXPECT_FLOAT_EQ(heuristic.GetDifficulty(l), expected[l]) << "level " << l;
+    }
+    level.boss = true;
+    EXPECT_FLOAT_EQ(heuristic.GetDifficulty(3), 1.0f);
+
+    level.boss = false;
+    constants->BOSS_FREQUENCY = {0, 5};
+    EXPECT_EQ(heuristic.GetDifficulty(7), 0.0f); // no boss rhythm: no NaN into the targets
+}
+
+TEST_F(GoalHueristicTest, GoalCountGrowsWithTheLevelUpToTheColoursOnTheBoard) {
+    struct Case {
+        int level, colours, expected;
+    };
+    // 1 + trunc(0.5 ln(level^2 + 1)): steps at levels 3, 8, 21, 55, 149.
+    const Case cases[] = {{0, 6, 1},   {2, 6, 1},  {3, 6, 2},   {7, 6, 2},  {8, 6, 3},
+                          {20, 6, 3},  {21, 6, 4}, {54, 6, 4},  {55, 6, 5}, {149, 6, 6},
+                          {900, 6, 6}, {21, 3, 3}, {900, 2, 2}, {55, 1, 1}};
+    for (const Case& c : cases) {
+        level.Fill(c.colours);
+        EXPECT_EQ(heuristic.GetGoalCount(c.level), c.expected)
+            << "level " << c.level << " with " << c.colours << " colours";
+    }
+    level.boss = true;
+    EXPECT_EQ(heuristic.GetGoalCount(900), 1);
+}
+
+TEST_F(GoalHueristicTest, DefaultConstantsGiveTargetOneOnMultiplesOfTheBossFrequency) {
+    for (int l : {0, 4, 8, 40, 400}) {
+        GoalsData data = heuristic.GetSimpleGoalData(l);
+        ASSERT_FALSE(data.mGoalTargets.empty());
+        int colourGoals = static_cast<int>(data.mGoalTargets.size()) - 1;
+        for (int i = 1; i <= colourGoals; ++i) {
+            EXPECT_EQ(data.mGoalTargets[static_cast<size_t>(i)], 1) << "level " << l;
+        }
+        // The match-any goal: 1.2 times the colour goals.
+        EXPECT_EQ(data.mGoalTargets[0], static_cast<int>(1.2f * static_cast<float>(colourGoals)));
+        EXPECT_EQ(data.mGoalSprites[0], level.matchAny);
+    }
+    // The first level has only the match-any goal, at 0: complete before the first move.
+    GoalsData first = heuristic.GetSimpleGoalData(0);
+    EXPECT_EQ(first.mGoalTargets, std::vector<int>{0});
+}
+
+TEST_F(GoalHueristicTest, TargetsAndSpritesDrawInOrderFromTheGlobalGenerator) {
+    constants->ConfigureForPlay();
+    const int l = 11; // difficulty 0.75, four goals
+    engine::Random::InitState(77);
+    GoalsData data = heuristic.GetSimpleGoalData(l);
+
+    // The same draws made by hand: every target (the first too), then one index per goal from
+    // the shrinking list of board colours.
+    engine::RandomGenerator g(77);
+    std::vector<int> targets;
+    for (int i = 0; i < 4; ++i) {
+        float u = g.Range(2.0f, 4.0f);
+        targets.push_back(8 + static_cast<int>(1.0f * 0.75f * (u * std::log(12.0f))));
+    }
+    targets[0] = static_cast<int>(1.2f * static_cast<float>(targets[1] + targets[2] + targets[3]));
+    std::vector<std::string> pool = {"yellow", "blue", "red", "green", "grey", "cyan"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        int index = g.Range(0, static_cast<int>(pool.size()));
+        names.push_back(pool[static_cast<size_t>(index)]);
+        pool.erase(pool.begin() + index);
+    }
+    names[0] = "match_any";
+
+    EXPECT_EQ(data.mGoalTargets, targets);
+    EXPECT_EQ(Names(data), names);
+    EXPECT_EQ(engine::Random::Generator().State(), g.State()) << "no draw more, no draw less";
+}
+
+TEST_F(GoalHueristicTest, PieceSpritesAreTheBoardsDistinctSpritesInScanOrder) {
+    level.Fill(6);
+    level.board[0] = nullptr;            // a cell without a piece
+    level.board[5] = MakeSprite("cyan"); // another sprite object with a name already seen
+    std::vector<std::string> names;
+    for (const SpritePtr& s : heuristic.GetPieceSprites()) {
+        names.push_back(s->name);
+    }
+    // Row 0 holds colours 0..6 mod 6 from column 0; the empty cell drops yellow until row 2.
+    EXPECT_EQ(names, (std::vector<std::string>{"blue", "red", "green", "grey", "cyan", "yellow"}));
+}
+
+TEST_F(GoalHueristicTest, PlayValuesGiveEveryLevelDistinctRealGoals) {
+    constants->ConfigureForPlay();
+    for (int colours : {6, 4, 2}) {
+        level.Fill(colours);
+        for (int l = 0; l < 120; ++l) {
+            SCOPED_TRACE("level " + std::to_string(l) + ", " + std::to_string(colours) +
+                         " colours");
+            GoalsData data = heuristic.GetSimpleGoalData(l);
+            ASSERT_EQ(data.mGoalSprites.size(), data.mGoalTargets.size());
+            ASSERT_GE(data.mGoalTargets.size(), 2u);
+            EXPECT_LE(data.mGoalTargets.size() - 1, static_cast<size_t>(colours));
+            EXPECT_EQ(data.mGoalSprites[0], level.matchAny);
+            std::set<std::string> seen;
+            int sum = 0;
+            for (size_t i = 1; i < data.mGoalTargets.size(); ++i) {
+                ASSERT_TRUE(data.mGoalSprites[i]);
+                EXPECT_TRUE(seen.insert(data.mGoalSprites[i]->name).second) << "colour repeats";
+                EXPECT_GE(data.mGoalTargets[i], 8);
+                sum += data.mGoalTargets[i];
+            }
+            EXPECT_EQ(data.mGoalTargets[0], static_cast<int>(1.2f * static_cast<float>(sum)));
+        }
+    }
+}
+
+TEST_F(GoalHueristicTest, BossLevelHasOneGoalOfItsCagedPieces) {
+    constants->ConfigureForPlay();
+    level.boss = true;
+    level.caged = 3;
+    for (int l : {4, 8, 36}) {
+        uint64_t before = engine::Random::Generator().State();
+        GoalsData data = heuristic.GetSimpleGoalData(l);
+        EXPECT_EQ(data.mGoalTargets, std::vector<int>{3});
+        EXPECT_EQ(Names(data), std::vector<std::string>{"cyan"}); // last distinct board sprite
+        EXPECT_EQ(engine::Random::Generator().State(), before) << "a boss goal draws nothing";
+    }
+}
+
+TEST_F(GoalHueristicTest, EmptyBoardGivesNoGoalsInsteadOfFailing) {
+    level.board.assign(49, nullptr);
+    EXPECT_TRUE(heuristic.GetSimpleGoalData(30).mGoalTargets.empty());
+    EXPECT_TRUE(heuristic.GetRandomSprites(3)[0] == level.matchAny);
+    level.boss = true;
+    level.caged = 2;
+    GoalsData boss = heuristic.GetSimpleGoalData(8);
+    EXPECT_EQ(boss.mGoalTargets, std::vector<int>{2});
+}
