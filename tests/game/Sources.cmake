@@ -3,4 +3,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/GameSaveTest.cpp
     game/SaveStatesTest.cpp
     game/GoalHueristicTest.cpp
+    game/OrbitConstantsTest.cpp
 )
