@@ -31,7 +31,10 @@ void OrbitConstants::ConfigureForPlay() {
     // Two goals from the first level on (the match-any goal and a colour), so no level is won
     // before it is played; each colour goal asks for at least 8 pieces, a few good matches.
     GOAL_TARGET_RANGE = {2, 8};
-    GOAL_DIFFICULTY = 1.0f;
+    // Played out on the real board, a careful player then wins most levels with a few moves to
+    // spare, while swapping at random loses about half of them from level 7 on; at 1 even
+    // random swaps win nearly every level.
+    GOAL_DIFFICULTY = 2.0f;
     // A plain three (30 points) earns no word; four (60), five (100), six (150) and bigger steps
     // do. The last pair only closes the list: no removal step reaches its amount.
     POPUP_SCORE_TEXT = {

@@ -132,7 +132,9 @@ TEST_F(GoalHueristicTest, TargetsAndSpritesDrawInOrderFromTheGlobalGenerator) {
     std::vector<int> targets;
     for (int i = 0; i < 4; ++i) {
         float u = g.Range(2.0f, 4.0f);
-        targets.push_back(8 + static_cast<int>(1.0f * 0.75f * (u * std::log(12.0f))));
+        targets.push_back(
+            constants->GOAL_TARGET_RANGE.y +
+            static_cast<int>(constants->GOAL_DIFFICULTY * 0.75f * (u * std::log(12.0f))));
     }
     targets[0] = static_cast<int>(1.2f * static_cast<float>(targets[1] + targets[2] + targets[3]));
     std::vector<std::string> pool = {"yellow", "blue", "red", "green", "grey", "cyan"};
