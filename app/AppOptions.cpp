@@ -6,11 +6,13 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"Orbit Garden"};
     app.add_option("--data-dir", options.dataDir,
                    "Directory of the saved preferences (default: the platform's data directory)");
-    app.add_flag("--headless", options.headless, "No window: run with the headless backend");
+    app.add_flag("--headless", options.headless,
+                 "No window: run with the headless backend (60 frames without --frames)");
     app.add_option("--frames", options.frames, "Run this many frames, then exit")
         ->check(CLI::Range(1, 10000000));
-    app.add_option("--screenshot", options.screenshot,
-                   "Render offscreen and write the last frame as a PNG file");
+    app.add_option(
+        "--screenshot", options.screenshot,
+        "Render offscreen and write the last frame as a PNG file (frame 60 without --frames)");
     app.add_flag("--no-menu", options.noMenu, "Start without the main menu");
     uint64_t seed = 0;
     CLI::Option* seedOption =

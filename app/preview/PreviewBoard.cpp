@@ -121,7 +121,21 @@ bool PreviewBoard::InputActive() const {
     return mInputSystem == nullptr || mInputSystem->ActiveSelf();
 }
 
+void PreviewBoard::CancelPress() {
+    if (mPressed == nullptr) {
+        return;
+    }
+    mPressed->Rect().SetAnchoredPosition(GridLocation(mPressCell[0], mPressCell[1]));
+    mPressed = nullptr;
+    mPressCell = OFF_BOARD_CELL;
+    ClearHighlights();
+}
+
 void PreviewBoard::SetInputActive(bool active) {
+    if (!active) {
+        // Switching the event system off forgets a press without its release.
+        CancelPress();
+    }
     if (mInputSystem != nullptr) {
         mInputSystem->SetActive(active);
     }
@@ -181,9 +195,11 @@ void PreviewBoard::ClearHighlights() {
 // --- pointer input ---------------------------------------------------------------------------
 
 void PreviewBoard::PiecePressed(PreviewPiece& piece, Vector2 screen) {
-    if (!Ready() || Busy() || !InputActive() || mPressed != nullptr || !OnBoard(piece.Cell())) {
+    if (!Ready() || Busy() || !InputActive() || !OnBoard(piece.Cell())) {
         return;
     }
+    // One pointer: a new press means the last one ended without telling us.
+    CancelPress();
     mPressed = &piece;
     mPressScreen = screen;
     mPressCell = piece.Cell();

@@ -81,6 +81,8 @@ private:
     BoardManager* Model() const;
     float Seconds(float base) const { return base * mAnimationScale; }
     void SetInputActive(bool active);
+    /// Forgets the press in progress: the piece goes back to rest, the highlights go out.
+    void CancelPress();
     void ClearHighlights();
     void UpdateStatus();
     /// The cell that holds a matching object, by the snapshot; off the board when unknown.

@@ -12,6 +12,7 @@
 #include "engine/app/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,23 @@ TEST_P(PreviewScenario, PressHighlightsWhatItsSwapsWouldClear) {
             EXPECT_EQ(Board().GetPiece(x, y)->Highlight(), expected) << x << "," << y;
         }
     }
+}
+
+TEST_P(PreviewScenario, APressCutOffByInputGoingOffLeavesTheNextSwapWorking) {
+    const auto swap = FindSwap(true);
+    ASSERT_TRUE(swap.has_value());
+    const engine::Vector2 at = Board().CellScreenCenter(3, 3);
+    mHeadless->Script().Down(at.x, at.y).Move(at.x + 5, at.y);
+    mEngine->RunFrames(3);
+    // The event system goes off mid-press: the release never arrives.
+    mParts.inputSystem->SetActive(false);
+    mEngine->RunFrames(2);
+    mParts.inputSystem->SetActive(true);
+    mHeadless->Script().Up(at.x + 5, at.y);
+    mEngine->RunFrames(2);
+
+    Drag(swap->first, swap->second);
+    EXPECT_TRUE(RunUntil([&] { return Board().Swaps() == 1 && Settled(); }, 600));
 }
 
 TEST_P(PreviewScenario, GesturesThatPointToNoNeighbourSwapNothing) {
