@@ -1,17 +1,29 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
-/// One cell of a board snapshot, or one requested change of a cell.
+/// One cell of a board snapshot, or one requested change of a cell. Plain data, so a snapshot of
+/// records is copied and freed as one block.
 class BoardData {
 public:
+    using CellAddress = std::array<int32_t, 2>;
+
     BoardData() = default;
     /// A snapshot cell: type, vertex and object ids; no cell address.
     BoardData(uint32_t t, uint32_t vid, uint32_t oid) : type(t), vertexId(vid), objectId(oid) {}
-    /// A requested change: type and a copy of the cell address [column, row]; ids stay 0.
-    BoardData(uint32_t t, std::vector<int32_t> i) : type(t), indices(std::move(i)) {}
+    /// A requested change: type and the cell address [column, row]; ids stay 0.
+    BoardData(uint32_t t, const CellAddress& cell) : type(t), indices(cell) {}
+    /// The same from a list; one with fewer than two entries names no cell.
+    BoardData(uint32_t t, std::span<const int32_t> list) : type(t) {
+        if (list.size() >= 2) {
+            indices = CellAddress{list[0], list[1]};
+        }
+    }
 
     bool operator==(const BoardData&) const = default;
 
@@ -19,9 +31,10 @@ public:
     uint32_t vertexId = 0;
     /// All bits set (-1) when the cell is empty.
     uint32_t objectId = 0;
-    /// Empty unless built from a cell address; then [column, row].
-    std::vector<int32_t> indices;
+    /// Absent unless built from a cell address; then [column, row].
+    std::optional<CellAddress> indices;
 };
+static_assert(std::is_trivially_copyable_v<BoardData>);
 
 /// A [row][column] array of board records. An entry can be empty: a board text that misses a row
 /// leaves its entries empty, and a consumer must check before reading them. Snapshots taken from

@@ -360,10 +360,10 @@ BoardPacketList BoardManagerStateBasic::ChangeTypeAtIndex(const CellIndex& indic
 
 BoardPacketList BoardManagerStateBasic::ChangeTypeAtIndices(const std::vector<BoardData>& data) {
     for (const BoardData& record : data) {
-        if (record.indices.empty()) {
+        if (!record.indices) {
             continue;
         }
-        const int32_t vertex = mConverter->ConvertIndicesListToVertex(record.indices);
+        const int32_t vertex = mConverter->CellToVertex(*record.indices);
         if (vertex != NONE) {
             ChangeObjectAtVertex(vertex, static_cast<int32_t>(record.type));
         }

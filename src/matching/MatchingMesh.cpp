@@ -489,11 +489,9 @@ void MatchingMesh::GetBoard(int32_t& width, int32_t& height, BoardDataArray& typ
     }
     for (int32_t vertexID = 0; vertexID < vertexCount; ++vertexID) {
         int32_t objectID = matchingVertices[vertexID].objectID;
-        BoardData& cell = type_layout.Flat(static_cast<size_t>(vertexID));
-        cell.type = static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0);
-        cell.vertexId = static_cast<uint32_t>(vertexID);
-        cell.objectId = static_cast<uint32_t>(objectID);
-        cell.indices.clear();
+        type_layout.Flat(static_cast<size_t>(vertexID)) =
+            BoardData(static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0),
+                      static_cast<uint32_t>(vertexID), static_cast<uint32_t>(objectID));
     }
 }
 

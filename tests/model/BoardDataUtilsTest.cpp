@@ -44,7 +44,7 @@ TEST(BoardDataUtilsTest, ReadsTheExampleBoardBottomRowFirst) {
     EXPECT_EQ(board.At(0, 0), BoardData(GridTypeList::AsInt(GridType::YELLOW), 0, 0));
     EXPECT_EQ(board.At(0, 1).type, 1u);
     EXPECT_EQ(board.At(5, 0).type, 5u);
-    EXPECT_TRUE(board.At(3, 3).indices.empty());
+    EXPECT_FALSE(board.At(3, 3).indices.has_value());
 }
 
 TEST(BoardDataUtilsTest, LinesAreSkippedOrIgnoredWithoutShiftingRows) {
@@ -89,7 +89,7 @@ TEST(BoardDataUtilsTest, ArrayAccessOutsideTheBoardIsRefused) {
     EXPECT_FALSE(board.Set(0, -1, BoardData(1, 0, 0)));
     EXPECT_EQ(board.Get(5, 5), nullptr);
     EXPECT_TRUE(board.Set(1, 2, BoardData(4, std::vector<int32_t>{2, 1})));
-    EXPECT_EQ(board.At(1, 2).indices, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(board.At(1, 2).indices, (BoardData::CellAddress{2, 1}));
     board.Reset(1, 2);
     EXPECT_FALSE(board.Has(1, 2));
     EXPECT_TRUE(BoardDataArray(-3, 4).IsEmpty());

@@ -172,7 +172,7 @@ TEST(MatchingMeshTest, SnapshotReportsEmptyCells) {
     EXPECT_EQ(board.At(6, 6), BoardData(0, 48, 0xFFFFFFFFu));
 
     // A second snapshot into the same array shows the new board and nothing of the old records.
-    board.At(0, 2).indices = {2, 0};
+    board.At(0, 2).indices = BoardData::CellAddress{2, 0};
     mesh->RemoveObjectAtVertex(2);
     mesh->GetBoard(width, height, board);
     EXPECT_EQ(board.At(0, 2), BoardData(0, 2, 0xFFFFFFFFu));
