@@ -6,6 +6,7 @@ add_library(orbit_app STATIC
     GardenProgram.cpp
     preview/PreviewArt.cpp
     preview/PreviewBoard.cpp
+    preview/PreviewBoardPlayback.cpp
     preview/PreviewGame.cpp
     preview/PreviewPiece.cpp
     preview/PreviewScene.cpp)

@@ -31,6 +31,7 @@ class PreviewPiece;
 class PreviewBoard : public engine::Component {
 public:
     /// Board cells in canvas units: one cell, and the piece drawn inside it.
+    static constexpr int SIZE = 7;
     static constexpr float CELL = 140.0f;
     static constexpr float PIECE = 128.0f;
     /// Drags shorter than this (canvas units) are taps: they swap nothing.
@@ -76,8 +77,9 @@ public:
     bool InputActive() const;
 
 private:
-    using Cells = std::array<std::array<PreviewPiece*, 7>, 7>;
+    using Cells = std::array<std::array<PreviewPiece*, SIZE>, SIZE>;
 
+    static bool OnBoard(const CellIndex& cell);
     BoardManager* Model() const;
     float Seconds(float base) const { return base * mAnimationScale; }
     void SetInputActive(bool active);
