@@ -263,9 +263,9 @@ void PreviewBoard::PieceReleased(PreviewPiece& piece, Vector2 screen) {
         StartRoutine(PlayInvalidSwap(start, end), "invalidSwap");
         return;
     }
-    // Input stays off until the move has played.
-    SetInputActive(false);
-    mQueue.push_back(std::move(packets));
+    ++mSwaps;
+    UpdateStatus();
+    QueueMove(std::move(packets));
 }
 
 } // namespace OrbitUI

@@ -51,6 +51,9 @@ public:
     void ShowBoard(std::shared_ptr<const BoardMessageCreateNewBoard> snapshot);
     bool Ready() const { return mSnapshot != nullptr; }
 
+    /// Queues one move (the packets of one board operation) for the next playback; input stays
+    /// off until it has played.
+    void QueueMove(BoardPacketList packets);
     /// Plays every queued move to its end; returns at once when nothing is queued.
     engine::Routine PlayQueuedMoves();
     /// A move queued or playing, or an invalid swap going there and back.
@@ -99,7 +102,9 @@ private:
     engine::Routine PlayRemove(const BoardPieceAnimationData& step);
     void StartFall(const BoardPieceAnimationData& step);
     engine::Routine PlayFill(const BoardPieceAnimationData& step);
-    engine::Routine PlayShuffle(const BoardPieceAnimationData& step);
+    /// `after` is the snapshot of the shuffle's packet, null when it has none.
+    engine::Routine PlayShuffle(const BoardPieceAnimationData& step,
+                                const BoardMessageCreateNewBoard* after);
     engine::Routine PlayInvalidSwap(CellIndex start, CellIndex end);
     /// Both pieces move to each other's resting place at once.
     engine::Sequence SwapTweens(PreviewPiece& a, PreviewPiece& b, float seconds);

@@ -41,14 +41,20 @@ Sequence PreviewBoard::SwapTweens(PreviewPiece& a, PreviewPiece& b, float second
     return sequence;
 }
 
+void PreviewBoard::QueueMove(BoardPacketList packets) {
+    if (packets.empty()) {
+        return;
+    }
+    SetInputActive(false);
+    mQueue.push_back(std::move(packets));
+}
+
 Routine PreviewBoard::PlayQueuedMoves() {
     while (!mQueue.empty()) {
         mPlaying = true;
         SetInputActive(false);
         BoardPacketList packets = std::move(mQueue.front());
         mQueue.pop_front();
-        ++mSwaps;
-        UpdateStatus();
         mLastMove = packets;
         co_await PlayMove(std::move(packets));
     }
@@ -75,7 +81,7 @@ Routine PreviewBoard::PlayMove(BoardPacketList packets) {
                 co_await PlayFill(step);
                 break;
             case BoardPieceAnimationType::SHUFFLE:
-                co_await PlayShuffle(step);
+                co_await PlayShuffle(step, packet.Board());
                 break;
             case BoardPieceAnimationType::START:
             case BoardPieceAnimationType::END:
@@ -224,7 +230,8 @@ Routine PreviewBoard::PlayFill(const BoardPieceAnimationData& step) {
     }
 }
 
-Routine PreviewBoard::PlayShuffle(const BoardPieceAnimationData& step) {
+Routine PreviewBoard::PlayShuffle(const BoardPieceAnimationData& step,
+                                  const BoardMessageCreateNewBoard* after) {
     Sequence sequence = Tweens::NewSequence();
     bool any = false;
     for (const BoardPieceMoves& move : step.mMovesList) {
@@ -235,7 +242,11 @@ Routine PreviewBoard::PlayShuffle(const BoardPieceAnimationData& step) {
         if (piece == nullptr) {
             continue;
         }
-        piece->SetType(move.mEndType);
+        // The packet's snapshot holds the types once the shuffle's own lines are cleared out of
+        // sight; the step's types are from before.
+        const BoardData* cell =
+            after != nullptr ? after->mTypeLayoutArray.Get(move.mEnd[1], move.mEnd[0]) : nullptr;
+        piece->SetType(cell != nullptr ? static_cast<int>(cell->type) : move.mEndType);
         sequence.Insert(0, TransformTweens::PunchScale(piece->GetTransform(), {0.25f, 0.25f, 0},
                                                        Seconds(SHUFFLE_SECONDS), 6));
         any = true;

@@ -204,6 +204,29 @@ TEST_P(PreviewScenario, SwapAfterSwapTheViewFollowsTheModelThroughEveryCascade) 
     EXPECT_FALSE(engine::DebugLog::Contains("preview board:"));
 }
 
+TEST_P(PreviewScenario, ShuffleRetypesThePiecesToTheShuffledBoard) {
+    engine::DebugLog::ClearRing();
+    const BoardDataArray before = LiveBoard();
+    BoardPacketList packets;
+    Model().ShuffleBoard(packets);
+    ASSERT_FALSE(packets.empty());
+    Board().QueueMove(std::move(packets));
+    EXPECT_FALSE(Board().InputActive());
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }, 900));
+
+    bool shuffled = false;
+    for (const BoardMessageSwapResponsePacket& packet : Board().LastMove()) {
+        for (const BoardPieceAnimationData& step : packet.mAnimationStepsList) {
+            shuffled = shuffled || step.mType == BoardPieceAnimationType::SHUFFLE;
+        }
+    }
+    EXPECT_TRUE(shuffled);
+    EXPECT_NE(LiveBoard(), before);
+    ExpectViewShows(LiveBoard());
+    EXPECT_FALSE(engine::DebugLog::Contains("preview board:"));
+    EXPECT_EQ(Board().Swaps(), 0);
+}
+
 TEST_P(PreviewScenario, InvalidSwapGoesThereAndBackAndChangesNothing) {
     const auto swap = FindSwap(false);
     ASSERT_TRUE(swap.has_value());
