@@ -4,4 +4,8 @@ set(ORBIT_GAME_TEST_SOURCES
     game/SaveStatesTest.cpp
     game/GoalHueristicTest.cpp
     game/OrbitConstantsTest.cpp
+    game/BoardGeometryTest.cpp
+    game/LayoutFileTest.cpp
+    game/LayoutPlacementTest.cpp
+    game/LayoutWidgetsTest.cpp
 )
