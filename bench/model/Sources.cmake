@@ -5,6 +5,7 @@ list(APPEND ORBIT_BENCH_SOURCES
     model/MeshTurn.cpp
     model/Measured.cpp
     model/MatchingBench.cpp
+    model/MatchUtilBench.cpp
 )
 # The board manager's turns, once the board manager is part of the model library.
 get_target_property(orbit_model_sources orbit_model SOURCES)

@@ -1,7 +1,5 @@
 #include "matching/MatchUtil.h"
 
-#include <algorithm>
-
 const char* MatchTypeName(MatchType type) {
     switch (type) {
     case MatchType::THREE:
@@ -35,21 +33,13 @@ void MatchUtil::Parse(const std::vector<MatchPieceInfo>& pieces,
           [](const MatchPieceInfo& piece) { return std::optional<MatchPieceInfo>(piece); });
 }
 
-MatchType MatchUtil::DetermineMatchType(std::span<const MatchPieceInfo> removedPieces) {
-    // Longest extent of the group along any one row (h) and any one column (v).
-    int h = 0;
-    int v = 0;
-    for (const MatchPieceInfo& p : removedPieces) {
-        int inRow = 0;
-        int inColumn = 0;
-        for (const MatchPieceInfo& q : removedPieces) {
-            inRow += q.y == p.y ? 1 : 0;
-            inColumn += q.x == p.x ? 1 : 0;
-        }
-        h = std::max(h, inRow);
-        v = std::max(v, inColumn);
-    }
+MatchType MatchUtil::DetermineMatchType(const std::vector<MatchPieceInfo>& removedPieces) {
+    return DetermineMatchType(removedPieces, [](const MatchPieceInfo& piece) {
+        return std::optional<MatchPieceInfo>(piece);
+    });
+}
 
+MatchType MatchUtil::ShapeOf(int h, int v) {
     if ((v == 3 && h >= 5) || (v >= 5 && h == 3)) {
         return MatchType::T_7;
     }

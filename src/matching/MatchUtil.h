@@ -2,9 +2,9 @@
 
 #include "matching/MatchType.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
-#include <span>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -39,72 +39,103 @@ public:
                                                            Info&& info);
 
     /// The shape of one group from its cells.
-    static MatchType DetermineMatchType(std::span<const MatchPieceInfo> removedPieces);
+    static MatchType DetermineMatchType(const std::vector<MatchPieceInfo>& removedPieces);
 
     template <class Piece, class Info>
     static MatchType DetermineMatchType(const std::vector<Piece>& removedPieces, Info&& info);
+
+    /// The shape named by a group's longest extents along one row (h) and one column (v).
+    static MatchType ShapeOf(int h, int v);
 };
+
+namespace matchutil_detail {
+
+/// Whether entry i holds a piece whose name no earlier entry holds: where a new group starts.
+template <class Piece, class Info>
+bool StartsGroup(const std::vector<Piece>& pieces, size_t i, Info& info) {
+    std::optional<MatchPieceInfo> piece = info(pieces[i]);
+    if (!piece) {
+        return false;
+    }
+    for (size_t j = 0; j < i; ++j) {
+        std::optional<MatchPieceInfo> earlier = info(pieces[j]);
+        if (earlier && earlier->spriteName == piece->spriteName) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Fills `groups` in place, keeping the capacity of lists from earlier calls: a step is
+/// classified without touching the heap once the caller's lists have grown.
+template <class Piece, class Info>
+void Group(const std::vector<Piece>& pieces, std::vector<std::vector<Piece>>& groups, Info& info) {
+    size_t count = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        count += StartsGroup(pieces, i, info) ? 1 : 0;
+    }
+    // One name or none: the whole list is one group.
+    const bool single = count <= 1;
+    count = single ? 1 : count;
+    if (groups.size() > count) {
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(count), groups.end());
+    }
+    groups.resize(count);
+    for (std::vector<Piece>& group : groups) {
+        group.clear();
+    }
+    size_t current = 0;
+    bool started = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (!single && StartsGroup(pieces, i, info)) {
+            current += started ? 1 : 0;
+            started = true;
+        }
+        // Entries before the first named piece of a multi-name list belong to no group.
+        if ((single || started) && info(pieces[i])) {
+            groups[current].push_back(pieces[i]);
+        }
+    }
+}
+
+} // namespace matchutil_detail
 
 template <class Piece, class Info>
 std::vector<std::vector<Piece>> MatchUtil::SortByPieceType(const std::vector<Piece>& removedPieces,
                                                            Info&& info) {
-    // First index of every name not seen before; a step holds only a handful of types.
-    std::vector<std::pair<std::string, size_t>> firsts;
-    for (size_t i = 0; i < removedPieces.size(); ++i) {
-        std::optional<MatchPieceInfo> piece = info(removedPieces[i]);
-        if (!piece) {
-            continue;
-        }
-        bool seen = false;
-        for (const auto& first : firsts) {
-            if (first.first == piece->spriteName) {
-                seen = true;
-                break;
-            }
-        }
-        if (!seen) {
-            firsts.emplace_back(std::string(piece->spriteName), i);
-        }
-    }
-
     std::vector<std::vector<Piece>> groups;
-    auto addRun = [&](size_t begin, size_t end) {
-        std::vector<Piece>& group = groups.emplace_back();
-        for (size_t i = begin; i < end; ++i) {
-            if (info(removedPieces[i])) {
-                group.push_back(removedPieces[i]);
-            }
-        }
-    };
-    if (firsts.size() <= 1) {
-        addRun(0, removedPieces.size());
-        return groups;
-    }
-    for (size_t g = 0; g < firsts.size(); ++g) {
-        size_t end = g + 1 < firsts.size() ? firsts[g + 1].second : removedPieces.size();
-        addRun(firsts[g].second, end);
-    }
+    matchutil_detail::Group(removedPieces, groups, info);
     return groups;
 }
 
 template <class Piece, class Info>
 MatchType MatchUtil::DetermineMatchType(const std::vector<Piece>& removedPieces, Info&& info) {
-    std::vector<MatchPieceInfo> cells;
-    cells.reserve(removedPieces.size());
-    for (const Piece& piece : removedPieces) {
-        if (std::optional<MatchPieceInfo> cell = info(piece)) {
-            cells.push_back(*cell);
+    int h = 0;
+    int v = 0;
+    for (const Piece& a : removedPieces) {
+        std::optional<MatchPieceInfo> p = info(a);
+        if (!p) {
+            continue;
         }
+        int inRow = 0;
+        int inColumn = 0;
+        for (const Piece& b : removedPieces) {
+            if (std::optional<MatchPieceInfo> q = info(b)) {
+                inRow += q->y == p->y ? 1 : 0;
+                inColumn += q->x == p->x ? 1 : 0;
+            }
+        }
+        h = std::max(h, inRow);
+        v = std::max(v, inColumn);
     }
-    return DetermineMatchType(std::span<const MatchPieceInfo>(cells));
+    return ShapeOf(h, v);
 }
 
 template <class Piece, class Info>
 void MatchUtil::Parse(const std::vector<Piece>& pieces, std::vector<std::vector<Piece>>& matches,
                       std::vector<MatchType>& types, Info&& info) {
-    matches = SortByPieceType(pieces, info);
+    matchutil_detail::Group(pieces, matches, info);
     types.clear();
-    types.reserve(matches.size());
     for (const std::vector<Piece>& group : matches) {
         types.push_back(DetermineMatchType(group, info));
     }

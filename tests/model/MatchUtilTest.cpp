@@ -84,11 +84,13 @@ TEST(MatchUtilTest, ClassifiesEveryShapeOfARemovalStep) {
         {"two separate red threes", {"RRR", "...", "RRR"}, {M::THREE}, {6}},
         {"empty step", {}, {M::THREE}, {0}},
     };
+    // One pair of result lists for every case, as the board view keeps them between steps:
+    // nothing of an earlier step may show in a later one.
+    std::vector<std::vector<MatchPieceInfo>> matches;
+    std::vector<MatchType> types;
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<MatchPieceInfo> step = StepOf(c.drawing);
-        std::vector<std::vector<MatchPieceInfo>> matches;
-        std::vector<MatchType> types;
         MatchUtil::Parse(step, matches, types);
         EXPECT_EQ(types, c.expected);
         std::vector<size_t> sizes;
