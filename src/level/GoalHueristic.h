@@ -11,7 +11,7 @@ class OrbitConstants;
 /// count of pieces to free, and the sprites on the visual board. The level manager answers it.
 class GoalLevelSource {
 public:
-    using SpritePtr = std::shared_ptr<const engine::Sprite>;
+    using SpritePtr = std::shared_ptr<engine::Sprite>;
 
     virtual ~GoalLevelSource() = default;
     virtual bool IsBossLevel() const = 0;

@@ -10,9 +10,9 @@ class GoalsData {
 public:
     GoalsData() = default;
     GoalsData(std::vector<int> goalTargets,
-              std::vector<std::shared_ptr<const engine::Sprite>> goalSprites)
+              std::vector<std::shared_ptr<engine::Sprite>> goalSprites)
         : mGoalTargets(std::move(goalTargets)), mGoalSprites(std::move(goalSprites)) {}
 
     std::vector<int> mGoalTargets;
-    std::vector<std::shared_ptr<const engine::Sprite>> mGoalSprites;
+    std::vector<std::shared_ptr<engine::Sprite>> mGoalSprites;
 };
