@@ -1,6 +1,7 @@
 #include "board/BoardMechanic.h"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 namespace {
@@ -302,20 +303,20 @@ BoardMechanic::FillResult BoardMechanic::Fill(std::span<const GridType> acceptab
         mLog.Log("Fill without acceptable types: nothing filled.");
         return result;
     }
-    mMesh->AllUnusedObjectIDs(mUnplacedScratch);
-    result.moves.reserve(static_cast<size_t>(mMesh->vertexCountUnoccupied));
+    const uint64_t vacant = mMesh->VacantBits();
+    result.moves.reserve(static_cast<size_t>(std::popcount(vacant)));
     const auto assignment =
         mMesh->mPattern.GetRandomPreBlobForcingAssignment(acceptableTypes, allowBlobs);
-    for (int32_t v = 0; v < mMesh->vertexCount; ++v) {
-        if (!mMesh->isVacant(v)) {
-            continue;
-        }
-        if (mUnplacedScratch.empty()) {
+    // Vacant vertices in ascending order take the unused ids from the highest down.
+    int32_t below = mMesh->objectCount;
+    for (uint64_t cells = vacant; cells != 0; cells &= cells - 1) {
+        const int32_t v = std::countr_zero(cells);
+        const int32_t object = mMesh->HighestUnusedObjectIDBelow(below);
+        if (object == NONE) {
             mLog.Log("Fill ran out of unplaced objects.");
             break;
         }
-        const int32_t object = mUnplacedScratch.back();
-        mUnplacedScratch.pop_back();
+        below = object;
         mMesh->SetObjectType(object, assignment[static_cast<size_t>(v)]);
         result.moves.push_back(Move{object, NONE, v});
     }

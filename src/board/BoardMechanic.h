@@ -117,6 +117,4 @@ private:
     }
     /// Per direction and boundary vertex, the bit board of the line a fall walks from it.
     std::array<std::vector<uint64_t>, MatchingMesh::DIRECTIONS> mFallLineMasks;
-    /// Kept between fills so that a turn's fills reuse one buffer.
-    std::vector<int32_t> mUnplacedScratch;
 };

@@ -138,6 +138,20 @@ std::vector<int32_t> MatchingMesh::AllUnusedObjectIDs() const {
     return ids;
 }
 
+int32_t MatchingMesh::HighestUnusedObjectIDBelow(int32_t bound) const {
+    bound = std::min(bound, objectCount);
+    for (int32_t w = (bound - 1) / 64; bound > 0 && w >= 0; --w) {
+        uint64_t bits = mUnplacedBits[static_cast<size_t>(w)];
+        if (w == (bound - 1) / 64 && bound % 64 != 0) {
+            bits &= (uint64_t{1} << (bound % 64)) - 1;
+        }
+        if (bits != 0) {
+            return w * 64 + 63 - std::countl_zero(bits);
+        }
+    }
+    return NONE;
+}
+
 void MatchingMesh::AllUnusedObjectIDs(std::vector<int32_t>& out) const {
     size_t count = 0;
     for (uint64_t word : mUnplacedBits) {

@@ -119,6 +119,9 @@ public:
     std::vector<int32_t> AllUnusedObjectIDs() const;
     /// The same ids written into a list the caller keeps, so a hot path need not allocate.
     void AllUnusedObjectIDs(std::vector<int32_t>& out) const;
+    /// The highest unused object id below bound, NONE when there is none: the ids of
+    /// AllUnusedObjectIDs from the back, without building the list.
+    int32_t HighestUnusedObjectIDBelow(int32_t bound) const;
     int32_t GetPreBlobCount();
 
     // Match counts
@@ -189,6 +192,11 @@ public:
 
     /// The bit board of occupied vertices.
     uint64_t OccupiedBits() const;
+    /// The bit board of vertices without a piece.
+    uint64_t VacantBits() const {
+        const uint64_t all = vertexCount >= 64 ? ~uint64_t{0} : (uint64_t{1} << vertexCount) - 1;
+        return all & ~mPattern.PlacedBits();
+    }
     const MatchingPatternRecognition& Pattern() const { return mPattern; }
 
     std::vector<MatchingVertex> matchingVertices;
