@@ -291,7 +291,7 @@ void BoardManagerStateBasic::Shuffle(BoardPacketList& packet_list, GameConverter
     Packet packet;
     packet.UpdatePacketWithShuffleData(std::move(shuffle), converter);
     packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
-    packet_list.push_back(std::move(packet));
+    AddPacket(packet_list, std::move(packet));
 }
 
 BoardPacketList BoardManagerStateBasic::ShuffleBoard() {

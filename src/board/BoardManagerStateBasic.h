@@ -91,7 +91,8 @@ public:
                       std::span<const GridType> acceptableTypes);
     bool ClearMatch(Packet& out_packet, BoardPacketList& packet_list, GameConverter& converter,
                     std::span<const GridType> acceptableTypes);
-    void HandleSwapInteraction(const SwapResult& swap_result, Packet& packet);
+    /// Keeps the swap in the packet (mSwapResult) and applies it from there.
+    void HandleSwapInteraction(SwapResult swap_result, Packet& packet);
     void HandleRemoveBlobs(const SwapResult& swap_result, Packet& packet);
     bool HandleFall(Packet& packet, BoardPacketList& packet_list, bool& needs_new_uncaged);
     bool HandleFill(Packet& packet, bool& needs_new_uncaged);
@@ -145,6 +146,8 @@ public:
     bool is_caged = false;
 
 private:
+    static constexpr size_t PACKETS_RESERVED = 4;
+    static void AddPacket(BoardPacketList& packets, Packet&& packet);
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void ApplyFall(BoardMechanic::FallResult& fall);
     /// The vertices that stand in a line of three, as a bit board of the mesh's type boards.

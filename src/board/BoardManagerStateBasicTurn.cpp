@@ -31,15 +31,16 @@ std::string_view GridTypeName(int32_t type) {
 BoardPacketList BoardManagerStateBasic::DoSwap() {
     ++counter;
     BoardPacketList packets;
-    const SwapResult swap = VerifySwapIsValid();
+    SwapResult swap = VerifySwapIsValid();
     if (swap.blobCount > 0) {
         Packet packet;
         bool needsNewUncaged = false;
-        HandleSwapInteraction(swap, packet);
-        HandleRemoveBlobs(swap, packet);
+        // The packet keeps the swap; the removal reads it from there.
+        HandleSwapInteraction(std::move(swap), packet);
+        HandleRemoveBlobs(packet.mSwapResult, packet);
         HandleFall(packet, packets, needsNewUncaged);
         HandleFill(packet, needsNewUncaged);
-        packets.push_back(std::move(packet));
+        AddPacket(packets, std::move(packet));
     }
     ClearMatches(packets, *mConverter, mFillTypes);
     ShowFinalBoardFirst(packets);
@@ -56,14 +57,23 @@ void BoardManagerStateBasic::ShowFinalBoardFirst(BoardPacketList& packets) {
     packets.front().mNewBoardMessage = final ? final : CreateNewBoardFromCurrentBoardMesh();
 }
 
-void BoardManagerStateBasic::HandleSwapInteraction(const SwapResult& swap_result, Packet& packet) {
+void BoardManagerStateBasic::AddPacket(BoardPacketList& packets, Packet&& packet) {
+    // Most operations end with a few packets: take room for them once.
+    if (packets.capacity() == 0) {
+        packets.reserve(PACKETS_RESERVED);
+    }
+    packets.push_back(std::move(packet));
+}
+
+void BoardManagerStateBasic::HandleSwapInteraction(SwapResult swap_result, Packet& packet) {
     mConverter->UpdateAfterSwapBeforeApply(swap_result);
-    packet.UpdatePacketWithSwapData(swap_result, *mConverter);
-    const std::vector<Move> rejected = mBoardMesh->ApplyMoves(swap_result.moves);
+    packet.UpdatePacketWithSwapData(std::move(swap_result), *mConverter);
+    const SwapResult& swap = packet.mSwapResult;
+    const std::vector<Move> rejected = mBoardMesh->ApplyMoves(swap.moves);
     for (const Move& move : rejected) {
         mLog.Log("ERROR ~ Invalid move! " + MatchingMesh::MoveToString(move));
     }
-    mConverter->UpdateAfterSwapAfterApply(swap_result, rejected);
+    mConverter->UpdateAfterSwapAfterApply(swap, rejected);
 }
 
 void BoardManagerStateBasic::HandleRemoveBlobs(const SwapResult& swap_result, Packet& packet) {
@@ -121,7 +131,7 @@ BoardManagerStateBasic::CheckUncagesForFinishLine(Packet& packet, BoardPacketLis
         }
     }
     for (int32_t object : arrived) {
-        packet_list.push_back(std::move(packet));
+        AddPacket(packet_list, std::move(packet));
         packet = Packet{};
         if (LogOn()) {
             mLog.Log("Uncaged object " + std::to_string(object) + " is at the boundary");
@@ -199,7 +209,7 @@ bool BoardManagerStateBasic::ClearMatches(BoardPacketList& packet_list, GameConv
         if (!ClearMatch(packet, packet_list, converter, acceptableTypes)) {
             break;
         }
-        packet_list.push_back(std::move(packet));
+        AddPacket(packet_list, std::move(packet));
         ++cleared;
     }
     if (LogOn()) {
@@ -296,7 +306,7 @@ BoardPacketList BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoi
         HandleRemoveIndices(moves, packet, needsNewUncaged);
         HandleFall(packet, packets, needsNewUncaged);
         HandleFill(packet, needsNewUncaged);
-        packets.push_back(std::move(packet));
+        AddPacket(packets, std::move(packet));
     }
     ClearMatches(packets, *mConverter, mFillTypes);
     ShowFinalBoardFirst(packets);

@@ -184,6 +184,7 @@ BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(int32_t vertexID) {
     if (mMesh == nullptr || !mMesh->validVertexID(vertexID)) {
         return result;
     }
+    result.moves.reserve(static_cast<size_t>(mMesh->BlobPieceCount(vertexID)));
     mMesh->RemoveBlobs(vertexID, result.moves);
     if (!result.moves.empty()) {
         result.adjacentRemovalActivatedObjectIDs =
@@ -197,6 +198,12 @@ BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(const std::vector<Move>& 
     if (mMesh == nullptr) {
         return result;
     }
+    // Counts only shrink as pieces leave, so the counts taken now bound the whole list.
+    size_t room = 0;
+    for (const Move& move : moves) {
+        room += static_cast<size_t>(mMesh->BlobPieceCount(move.endVertexID));
+    }
+    result.moves.reserve(room);
     for (const Move& move : moves) {
         if (!mMesh->validVertexID(move.endVertexID)) {
             continue;

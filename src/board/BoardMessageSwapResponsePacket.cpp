@@ -10,8 +10,8 @@ void BoardMessageSwapResponsePacket::AddStep(BoardPieceAnimationData step) {
     mAnimationStepsList.push_back(std::move(step));
 }
 
-void BoardMessageSwapResponsePacket::UpdatePacketWithSwapData(
-    const BoardMechanic::SwapResult& result, const GameConverter& converter) {
+void BoardMessageSwapResponsePacket::UpdatePacketWithSwapData(BoardMechanic::SwapResult result,
+                                                              const GameConverter& converter) {
     BoardPieceAnimationData step(BoardPieceAnimationType::SWAP);
     const CellIndex secondary = converter.VertexToCell(result.secondaryVertexID);
     const CellIndex primary = converter.VertexToCell(result.primaryVertexID);
@@ -21,7 +21,7 @@ void BoardMessageSwapResponsePacket::UpdatePacketWithSwapData(
     step.mMovesList.emplace_back(secondary, secondaryType, primary, primaryType);
     step.mMovesList.emplace_back(primary, primaryType, secondary, secondaryType);
     AddStep(std::move(step));
-    mSwapResult = result;
+    mSwapResult = std::move(result);
 }
 
 void BoardMessageSwapResponsePacket::UpdatePacketWithRemoveData(BoardMechanic::RemoveResult remove,

@@ -16,8 +16,7 @@ class GameConverter;
 /// then handed out and never changed.
 class BoardMessageSwapResponsePacket {
 public:
-    void UpdatePacketWithSwapData(const BoardMechanic::SwapResult& result,
-                                  const GameConverter& converter);
+    void UpdatePacketWithSwapData(BoardMechanic::SwapResult result, const GameConverter& converter);
     /// Written while the removed pieces are still readable on their cells, or after they left
     /// (their types are then -1).
     void UpdatePacketWithRemoveData(BoardMechanic::RemoveResult remove,

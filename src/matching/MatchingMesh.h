@@ -156,14 +156,23 @@ public:
     /// Appends the removal moves to out instead of returning a new list.
     void RemoveBlobs(int32_t vertexID, std::vector<Move>& out) {
         // Most vertices are in no line: answer those from the counts without a call.
-        if (validVertexID(vertexID) && !LogOn()) {
-            const MatchCount& count = matchingVertices[vertexID].matchCount;
-            if (count[LEFT] + count[RIGHT] + 1 < MIN_BLOB_LENGTH &&
-                count[UP] + count[DOWN] + 1 < MIN_BLOB_LENGTH) {
-                return;
-            }
+        if (!LogOn() && BlobPieceCount(vertexID) == 0) {
+            return;
         }
         RemoveBlobsAt(vertexID, out);
+    }
+    /// How many pieces RemoveBlobs at the vertex would take off the board; 0 when it is in no
+    /// line.
+    int32_t BlobPieceCount(int32_t vertexID) const {
+        if (!isOccupied(vertexID)) {
+            return 0;
+        }
+        const MatchCount& count = matchingVertices[vertexID].matchCount;
+        const int32_t across = count[LEFT] + count[RIGHT];
+        const int32_t along = count[UP] + count[DOWN];
+        const int32_t others = (across + 1 >= MIN_BLOB_LENGTH ? across : 0) +
+                               (along + 1 >= MIN_BLOB_LENGTH ? along : 0);
+        return others == 0 ? 0 : others + 1;
     }
     std::vector<Move> RemoveMatchesInDirection(int32_t vertexID, int32_t direction);
     void RemoveMatchesInDirection(int32_t vertexID, int32_t direction, std::vector<Move>& out);
