@@ -2,8 +2,11 @@ list(APPEND ORBIT_UI_SOURCES
     ui/Background.cpp
     ui/BoardGeometry.cpp
     ui/Element.cpp
+    ui/OrbitButton.cpp
     ui/OrbitGrid.cpp
+    ui/OrbitImage.cpp
     ui/OrbitUIElement.cpp
+    ui/OrbitWindow.cpp
     ui/Resolution.cpp
     ui/SmoothHorizontalLayout.cpp
     ui/TextResources.cpp
