@@ -8,4 +8,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LayoutFileTest.cpp
     game/LayoutPlacementTest.cpp
     game/LayoutWidgetsTest.cpp
+    game/InputManagerTest.cpp
 )
