@@ -1,20 +1,35 @@
 #include "ui/Resolution.h"
 
 #include <charconv>
-#include <regex>
+#include <cstddef>
 
 namespace OrbitUI {
 
 namespace {
 
-/// The named-group pattern of the text form, with the groups numbered instead (1 width, 2
-/// height), which is what std::regex understands. Compiled once.
-const std::regex& TextPattern() {
-    static const std::regex pattern(R"(([\d]+)\s+x\s+([\d]+).*)");
-    return pattern;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-bool ReadInt(const std::string& digits, int& out) {
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::size_t SkipDigits(std::string_view s, std::size_t at) {
+    while (at < s.size() && IsDigit(s[at])) {
+        ++at;
+    }
+    return at;
+}
+
+std::size_t SkipBlanks(std::string_view s, std::size_t at) {
+    while (at < s.size() && IsBlank(s[at])) {
+        ++at;
+    }
+    return at;
+}
+
+bool ReadInt(std::string_view digits, int& out) {
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
     return ec == std::errc() && end == digits.data() + digits.size();
 }
@@ -25,16 +40,31 @@ Resolution::Resolution(int width, int height)
     : mWidth(width), mHeight(height), mWasBuiltSuccessfully(true) {}
 
 Resolution::Resolution(std::string_view text) {
-    std::match_results<std::string_view::const_iterator> match;
-    if (!std::regex_search(text.begin(), text.end(), match, TextPattern())) {
+    // The first run of digits followed by blanks, "x", blanks and digits (the pattern in
+    // mRegexPatternString, matched by hand).
+    for (std::size_t start = 0; start < text.size(); ++start) {
+        if (!IsDigit(text[start]) || (start > 0 && IsDigit(text[start - 1]))) {
+            continue;
+        }
+        const std::size_t widthEnd = SkipDigits(text, start);
+        const std::size_t x = SkipBlanks(text, widthEnd);
+        if (x == widthEnd || x >= text.size() || text[x] != 'x') {
+            continue;
+        }
+        const std::size_t heightStart = SkipBlanks(text, x + 1);
+        const std::size_t heightEnd = SkipDigits(text, heightStart);
+        if (heightStart == x + 1 || heightEnd == heightStart) {
+            continue;
+        }
+        int width = 0, height = 0;
+        // Digits too many for an int are not a resolution.
+        if (ReadInt(text.substr(start, widthEnd - start), width) &&
+            ReadInt(text.substr(heightStart, heightEnd - heightStart), height)) {
+            mWidth = width;
+            mHeight = height;
+            mWasBuiltSuccessfully = true;
+        }
         return;
-    }
-    int width = 0, height = 0;
-    // Digits too many for an int are not a resolution.
-    if (ReadInt(match[1].str(), width) && ReadInt(match[2].str(), height)) {
-        mWidth = width;
-        mHeight = height;
-        mWasBuiltSuccessfully = true;
     }
 }
 

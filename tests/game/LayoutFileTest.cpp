@@ -171,7 +171,10 @@ TEST(LayoutFileTest, ResolutionText) {
     EXPECT_TRUE(read.IsValid());
     EXPECT_EQ(read.mWidth, 1440);
     EXPECT_EQ(read.mHeight, 2560);
-    for (const char* bad : {"", "1080x1920", "wide x 1920", "99999999999 x 2"}) {
+    Resolution later("size: 12 x y, then 640 \t x  480");
+    EXPECT_TRUE(later.IsValid());
+    EXPECT_EQ(later.ToString(), "640 x 480");
+    for (const char* bad : {"", "1080x1920", "wide x 1920", "1080 x ", "99999999999 x 2"}) {
         EXPECT_FALSE(Resolution(std::string(bad)).IsValid()) << bad;
     }
 }
