@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -234,4 +237,25 @@ TEST_F(LayoutFolderTest, LoadsTheChosenFileByItsHeaderName) {
     EXPECT_EQ(UIPlacer::LoadUIFile("ui_files/9_16_6.txt").size(), 2u);
     EXPECT_TRUE(UIPlacer::LoadUIFile("ui_files/missing").empty());
     EXPECT_TRUE(engine::DebugLog::Contains("Layout file not found: ui_files/missing"));
+}
+
+TEST_F(LayoutFolderTest, AFolderOnDiskBecomesResourcesNamedWithoutExtensions) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("orbit-layout-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(dir / "nested");
+    std::ofstream(dir / "9_16_6.layout.txt") << "9_16_6:\nboard,13,17,87,54,7,7\n";
+    std::ofstream(dir / "notes") << "not a layout";
+    std::ofstream(dir / "nested" / "3_4_6.txt") << "3_4_6:\n";
+    EXPECT_EQ(TextResources::Main().AddDirectory(dir, "ui_files/"), 2);
+    EXPECT_EQ(TextResources::Main().Load("ui_files/notes"), "not a layout");
+    EXPECT_FALSE(TextResources::Main().Load("ui_files/3_4_6"));
+    engine::Screen::SetSize(1080, 1920, 367);
+    EXPECT_EQ(UIPlacer::LoadFromFileDir("ui_files/").size(), 2u);
+    fs::remove_all(dir);
+
+    EXPECT_EQ(TextResources::Main().AddDirectory(dir, "ui_files/"), 0);
+    EXPECT_TRUE(engine::DebugLog::Contains("Text resources: cannot read"));
 }
