@@ -28,4 +28,11 @@ protected:
 
 private:
     engine::Routine Resize();
+    /// Watches of the two rectangles' objects, taken again whenever a rectangle is replaced.
+    bool Alive();
+
+    engine::RectTransform* mWatchedTarget = nullptr;
+    engine::RectTransform* mWatchedResize = nullptr;
+    engine::LifetimeWatch mTargetWatch;
+    engine::LifetimeWatch mResizeWatch;
 };

@@ -3,6 +3,7 @@
 #include "engine/DebugLog.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "presentation/Piece.h"
 #include "ui/NumberText.h"
 #include "ui/OrbitUIElement.h"
 #include "ui/UIUtils.h"
@@ -12,6 +13,9 @@
 #include <string>
 
 namespace OrbitUI {
+
+OrbitGrid::OrbitGrid() = default;
+OrbitGrid::~OrbitGrid() = default;
 
 void OrbitGrid::Init(int rows_, int columns_, engine::RectTransform* container_) {
     // Counts may come from a layout file: twice the cell count must still be an int.
@@ -24,6 +28,9 @@ void OrbitGrid::Init(int rows_, int columns_, engine::RectTransform* container_)
     container = container_;
     padding = OrbitPadding{};
     maximumPieces = 2 * rows * columns;
+    pieces.assign(rows, std::vector<Piece*>(columns, nullptr));
+    piecesJumpTable.assign(maximumPieces, nullptr);
+    piecesOffGrid.clear();
 }
 
 void OrbitGrid::AddAll(std::span<OrbitUIElement* const> elements) {
@@ -31,6 +38,9 @@ void OrbitGrid::AddAll(std::span<OrbitUIElement* const> elements) {
     if (rows <= 0 || columns <= 0 || static_cast<long long>(elements.size()) != cells) {
         throw std::invalid_argument("grid size mismatch when adding pieces " +
                                     std::to_string(cells));
+    }
+    if (pieces.size() != static_cast<size_t>(rows)) {
+        pieces.assign(rows, std::vector<Piece*>(columns, nullptr));
     }
     finalLocation.assign(rows, std::vector<engine::Vector3>(columns));
     const engine::Vector2 size = container ? container->Size() : engine::Vector2{};
@@ -41,6 +51,7 @@ void OrbitGrid::AddAll(std::span<OrbitUIElement* const> elements) {
             OrbitUIElement* piece = elements[r * columns + c];
             const engine::Vector3 position{cellWidth * c, cellHeight * r, 0};
             finalLocation[r][c] = position;
+            pieces[r][c] = dynamic_cast<Piece*>(piece);
             if (!piece) {
                 continue;
             }
@@ -53,6 +64,11 @@ void OrbitGrid::AddAll(std::span<OrbitUIElement* const> elements) {
                 UIUtils::SetHeight(*rect, cellHeight);
             }
         }
+    }
+    while (static_cast<long long>(piecesOffGrid.size()) < maximumPieces - cells) {
+        auto placeholder = std::make_unique<Piece>();
+        placeholder->objectID = -1;
+        piecesOffGrid.push_back(std::move(placeholder));
     }
 }
 

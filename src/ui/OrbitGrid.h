@@ -15,7 +15,9 @@ class RectTransform;
 
 namespace OrbitUI {
 
+class OrbitGridType;
 class OrbitUIElement;
+class Piece;
 
 /// What a board view hands the grid to lay out: its pieces, rows × columns of them, row by row
 /// from the bottom.
@@ -29,6 +31,9 @@ public:
 /// bottom, column 0 at the left, each piece one cell in size, and remembers where each cell rests.
 class OrbitGrid : public engine::Component {
 public:
+    OrbitGrid();
+    ~OrbitGrid() override;
+
     /// Counts of zero or less (or too many cells to number) are refused with
     /// std::invalid_argument.
     void Init(int rows, int columns, engine::RectTransform* container);
@@ -50,6 +55,15 @@ public:
     int maximumPieces = 70;
     /// Resting local position of each cell, [row][column].
     std::vector<std::vector<engine::Vector3>> finalLocation;
+    /// Piece sprites by type, for normal and for boss levels.
+    std::vector<OrbitGridType*> normalGridTypes;
+    std::vector<OrbitGridType*> bossGridTypes;
+    /// The cell table, [row][column]: which piece stands in each cell.
+    std::vector<std::vector<Piece*>> pieces;
+    /// Piece by matching-object ID, maximumPieces long.
+    std::vector<Piece*> piecesJumpTable;
+    /// Stand-in records (object ID -1, never shown) for the IDs no cell uses; owned here.
+    std::vector<std::unique_ptr<Piece>> piecesOffGrid;
 };
 
 } // namespace OrbitUI

@@ -1,0 +1,53 @@
+#include "presentation/AnimUtils.h"
+
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/TransformTweens.h"
+
+#include <memory>
+
+engine::Tween AnimUtils::Animate(engine::Transform& transform, engine::Vector3 to, bool local,
+                                 float duration, engine::Ease mode) {
+    engine::Tween tween = local ? engine::TransformTweens::MoveLocal(transform, to, duration)
+                                : engine::TransformTweens::Move(transform, to, duration);
+    tween.SetEase(mode);
+    return tween;
+}
+
+engine::Tween AnimUtils::AnimatedJellyScale(engine::Transform& transform, float amount,
+                                            float duration, engine::Ease mode,
+                                            bool resetScaleToOne) {
+    engine::Tween tween = engine::TransformTweens::ShakeScale(
+        transform, duration, engine::Vector3{amount, amount, amount}, JELLY_VIBRATO,
+        JELLY_RANDOMNESS, true);
+    tween.SetEase(mode);
+    if (resetScaleToOne) {
+        engine::Transform* target = &transform;
+        engine::LifetimeWatch alive = transform.GetObject().Watch();
+        // Completing and then being killed must not start the settle twice.
+        auto settled = std::make_shared<bool>(false);
+        auto settle = [target, alive, settled] {
+            if (*settled || !alive.Alive()) {
+                return;
+            }
+            *settled = true;
+            engine::TransformTweens::Scale(*target, 1.0f, JELLY_RESET_DURATION);
+        };
+        tween.OnComplete(settle).OnKill(settle);
+    }
+    return tween;
+}
+
+engine::Sequence AnimUtils::AnimatedSwapWith(engine::RectTransform& rt,
+                                             engine::RectTransform& other, float duration,
+                                             engine::Ease mode) {
+    // Local positions rather than anchored ones: they are the same for siblings with the same
+    // anchors, and stay right for pieces whose anchors differ.
+    const engine::Vector3 rtStart = rt.LocalPosition();
+    const engine::Vector3 otherStart = other.LocalPosition();
+    engine::Sequence sequence = engine::Tweens::NewSequence();
+    sequence.Insert(0, engine::TransformTweens::MoveLocal(rt, otherStart, duration).SetEase(mode));
+    sequence.Insert(0, engine::TransformTweens::MoveLocal(other, rtStart, duration).SetEase(mode));
+    return sequence;
+}

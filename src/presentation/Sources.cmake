@@ -1,0 +1,12 @@
+list(APPEND ORBIT_PRESENTATION_SOURCES
+    presentation/AnimUtils.cpp
+    presentation/Board.cpp
+    presentation/FollowTarget.cpp
+    presentation/GameEffects.cpp
+    presentation/OrbitParticleSystem.cpp
+    presentation/OrbitParticleSystemPool.cpp
+    presentation/OrbitPool.cpp
+    presentation/Piece.cpp
+    presentation/PiecePool.cpp
+    presentation/SmoothResizeUtil.cpp
+)
