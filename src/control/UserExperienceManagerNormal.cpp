@@ -202,8 +202,16 @@ void UserExperienceManagerNormal::LogDrag() {
 MessageList UserExperienceManagerNormal::ReleaseSwipe() {
     MessageList messages;
     const CellIndex selected = mInputHandler->mGridObjectIndex;
-    const engine::Vector2 direction = GetBoardSwipeCardinalDirectionFromInputLocations(
-        mInputHandler->mTouchPositionDown, mInputHandler->mCurrentTouchLocation);
+    // A release with no drag before it reads towards where the finger was lifted: read towards
+    // the no-position marker, a tap would become a swap with the cell below.
+    engine::Vector3 end = mInputHandler->mCurrentTouchLocation;
+    if (end == UserExperienceInputHandler::NO_POSITION) {
+        end = mInputHandler->mTouchPositionUp;
+    }
+    const engine::Vector2 direction = end == UserExperienceInputHandler::NO_POSITION
+                                          ? engine::Vector2{0, 0}
+                                          : GetBoardSwipeCardinalDirectionFromInputLocations(
+                                                mInputHandler->mTouchPositionDown, end);
     const int32_t x = selected[0] + static_cast<int32_t>(direction.x);
     const int32_t y = selected[1] + static_cast<int32_t>(direction.y);
     // The selected cell must be on the board as well: (columns, rows) means nothing was

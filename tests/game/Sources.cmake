@@ -9,4 +9,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LayoutPlacementTest.cpp
     game/LayoutWidgetsTest.cpp
     game/InputManagerTest.cpp
+    game/UserExperienceManagerTest.cpp
 )
