@@ -46,6 +46,23 @@ public:
     BoardDataArray(int32_t rows, int32_t columns);
     /// rows x columns default records, every entry present (a snapshot before it is written).
     static BoardDataArray Complete(int32_t rows, int32_t columns);
+    /// rows x columns records, every entry present, each written once: entry n of the flat order
+    /// (row * columns + column) is make(n).
+    template <class Make>
+    static BoardDataArray Complete(int32_t rows, int32_t columns, const Make& make) {
+        BoardDataArray array;
+        if (rows <= 0 || columns <= 0) {
+            return array;
+        }
+        array.mRows = rows;
+        array.mColumns = columns;
+        const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+        array.mCells.reserve(count);
+        for (size_t n = 0; n < count; ++n) {
+            array.mCells.emplace_back(make(n));
+        }
+        return array;
+    }
 
     int32_t Rows() const { return mRows; }
     int32_t Columns() const { return mColumns; }

@@ -64,7 +64,6 @@ void BoardManagerStateBasic::Initialize() {
     mesh.SetSize(BOARD_ROWS, BOARD_COLUMNS);
     mesh.InitializeVertices();
     mBoardMechanic->Initialize(mesh);
-    ComputeLineStarts();
 
     // The first fill of a fresh mesh always forces one possible move.
     BoardMechanic::FillResult fill = mBoardMechanic->Fill(mFillTypes, false);

@@ -146,15 +146,10 @@ public:
     bool is_caged = false;
 
 private:
-    static constexpr size_t PACKETS_RESERVED = 4;
+    static constexpr size_t PACKETS_RESERVED = 2;
     static void AddPacket(BoardPacketList& packets, Packet&& packet);
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void ApplyFall(BoardMechanic::FallResult& fall);
-    /// The vertices that stand in a line of three, as a bit board of the mesh's type boards.
-    uint64_t VerticesInLines() const;
-    void ComputeLineStarts();
-    uint64_t mLineStartsInRows = 0;
-    uint64_t mLineStartsInColumns = 0;
     /// Gives the first packet the snapshot of the board after the whole operation.
     void ShowFinalBoardFirst(BoardPacketList& packets);
 };

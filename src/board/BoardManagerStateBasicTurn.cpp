@@ -218,43 +218,11 @@ bool BoardManagerStateBasic::ClearMatches(BoardPacketList& packet_list, GameConv
     return true;
 }
 
-uint64_t BoardManagerStateBasic::VerticesInLines() const {
-    const auto w = static_cast<uint32_t>(mBoardMesh->columnCount);
-    uint64_t cells = 0;
-    for (uint64_t b : mBoardMesh->mPattern.mBitType) {
-        const uint64_t h = b & (b >> 1) & (b >> 2) & mLineStartsInRows;
-        cells |= h | (h << 1) | (h << 2);
-        if (mLineStartsInColumns != 0) {
-            const uint64_t v = b & (b >> w) & (b >> (2 * w)) & mLineStartsInColumns;
-            cells |= v | (v << w) | (v << (2 * w));
-        }
-    }
-    return cells;
-}
-
-void BoardManagerStateBasic::ComputeLineStarts() {
-    const MatchingMesh& mesh = *mBoardMesh;
-    mLineStartsInRows = 0;
-    mLineStartsInColumns = 0;
-    if (mesh.columnCount <= 0 || mesh.vertexCount > MatchingMesh::MAX_VERTICES) {
-        return;
-    }
-    // Cells where a line of three can start, with room for it before the row or column ends.
-    for (int32_t v = 0; v < mesh.vertexCount; ++v) {
-        if (v % mesh.columnCount <= mesh.columnCount - MatchingMesh::MIN_BLOB_LENGTH) {
-            mLineStartsInRows |= uint64_t{1} << v;
-        }
-        if (v / mesh.columnCount <= mesh.rowCount - MatchingMesh::MIN_BLOB_LENGTH) {
-            mLineStartsInColumns |= uint64_t{1} << v;
-        }
-    }
-}
-
 bool BoardManagerStateBasic::ClearMatch(Packet& out_packet, BoardPacketList& packet_list,
                                         GameConverter& converter, std::span<const GridType>) {
     MatchingMesh& mesh = *mBoardMesh;
     // Only vertices that stand in a line can yield a removal; visit those in id order.
-    for (uint64_t lines = VerticesInLines(); lines != 0; lines &= lines - 1) {
+    for (uint64_t lines = mesh.Pattern().BlobVertices(); lines != 0; lines &= lines - 1) {
         const auto vertex = static_cast<int32_t>(std::countr_zero(lines));
         bool needsNewUncaged = false;
         RemoveResult removal = mBoardMechanic->RemoveBlobs(vertex);

@@ -51,13 +51,6 @@ GameConverter::IndexList GameConverter::ConvertVertexToIndex(int32_t vertex) con
     return SquareGridVertexToIndexConverter(vertex, mWidth, mHeight);
 }
 
-CellIndex GameConverter::VertexToCell(int32_t vertex) const {
-    if (vertex < 0 || mWidth <= 0) {
-        return OFF_BOARD_CELL;
-    }
-    return {vertex % mWidth, vertex / mWidth};
-}
-
 GameConverter::IndexList GameConverter::ConvertObjectToIndex(int32_t object_id) const {
     if (!mMesh.validObjectID(object_id)) {
         return {};
@@ -65,26 +58,11 @@ GameConverter::IndexList GameConverter::ConvertObjectToIndex(int32_t object_id) 
     return ConvertVertexToIndex(mMesh.matchingObjects[static_cast<size_t>(object_id)].vertexID);
 }
 
-int32_t GameConverter::ConvertVertexToObject(int32_t vertex) const {
-    if (!mMesh.validVertexID(vertex)) {
-        return NONE;
-    }
-    return mMesh.matchingVertices[static_cast<size_t>(vertex)].objectID;
-}
-
 int32_t GameConverter::ConvertObjectToVertex(int32_t object_id) const {
     if (!mMesh.validObjectID(object_id)) {
         return NONE;
     }
     return mMesh.matchingObjects[static_cast<size_t>(object_id)].vertexID;
-}
-
-int32_t GameConverter::ConvertVertexToType(int32_t vertex) const {
-    const int32_t object = ConvertVertexToObject(vertex);
-    if (!mMesh.validObjectID(object)) {
-        return -1;
-    }
-    return mMesh.matchingObjects[static_cast<size_t>(object)].type;
 }
 
 int32_t GameConverter::GenerateType() const {

@@ -34,14 +34,28 @@ public:
                                                int32_t height) const;
     IndexList ConvertVertexToIndex(int32_t vertex) const;
     IndexList ConvertObjectToIndex(int32_t object_id) const;
-    int32_t ConvertVertexToObject(int32_t vertex) const;
+    int32_t ConvertVertexToObject(int32_t vertex) const {
+        return mMesh.validVertexID(vertex)
+                   ? mMesh.matchingVertices[static_cast<size_t>(vertex)].objectID
+                   : NONE;
+    }
     int32_t ConvertObjectToVertex(int32_t object_id) const;
-    int32_t ConvertVertexToType(int32_t vertex) const;
+    /// -1 for an empty or invalid vertex.
+    int32_t ConvertVertexToType(int32_t vertex) const {
+        const int32_t object = ConvertVertexToObject(vertex);
+        return mMesh.validObjectID(object) ? mMesh.matchingObjects[static_cast<size_t>(object)].type
+                                           : -1;
+    }
     bool IsValidVertex(int32_t vertex) const { return mMesh.validVertexID(vertex); }
     bool IsValidObject(int32_t object_id) const { return mMesh.validObjectID(object_id); }
 
     /// ConvertVertexToIndex as a fixed pair, without a list or a log line, for the packet writer.
-    CellIndex VertexToCell(int32_t vertex) const;
+    CellIndex VertexToCell(int32_t vertex) const {
+        if (vertex < 0 || mWidth <= 0) {
+            return OFF_BOARD_CELL;
+        }
+        return {vertex % mWidth, vertex / mWidth};
+    }
     /// The vertex of a cell, NONE off the board.
     int32_t CellToVertex(const CellIndex& cell) const { return mMesh.toVertexID(cell[1], cell[0]); }
 

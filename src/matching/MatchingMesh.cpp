@@ -495,17 +495,21 @@ std::vector<MatchingMesh::Move> MatchingMesh::GetSoftSwap(int32_t objectID1,
 void MatchingMesh::GetBoard(int32_t& width, int32_t& height, BoardDataArray& type_layout) const {
     width = columnCount;
     height = rowCount;
-    // Vertex ids run row by row like the array's flat index, so cells are written in place; a
-    // complete array of the right shape (the caller's last snapshot) is reused as it is.
-    if (type_layout.Rows() != rowCount || type_layout.Columns() != columnCount ||
-        !type_layout.IsComplete()) {
-        type_layout = BoardDataArray::Complete(rowCount, columnCount);
-    }
-    for (int32_t vertexID = 0; vertexID < vertexCount; ++vertexID) {
-        int32_t objectID = matchingVertices[vertexID].objectID;
-        type_layout.Flat(static_cast<size_t>(vertexID)) =
-            BoardData(static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0),
-                      static_cast<uint32_t>(vertexID), static_cast<uint32_t>(objectID));
+    // Vertex ids run row by row like the array's flat index.
+    auto cell = [this](size_t vertexID) {
+        const int32_t objectID = matchingVertices[vertexID].objectID;
+        return BoardData(
+            static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0),
+            static_cast<uint32_t>(vertexID), static_cast<uint32_t>(objectID));
+    };
+    // A complete array of the right shape is written in place; anything else is replaced.
+    if (type_layout.Rows() == rowCount && type_layout.Columns() == columnCount &&
+        type_layout.IsComplete()) {
+        for (size_t vertexID = 0; vertexID < static_cast<size_t>(vertexCount); ++vertexID) {
+            type_layout.Flat(vertexID) = cell(vertexID);
+        }
+    } else {
+        type_layout = BoardDataArray::Complete(rowCount, columnCount, cell);
     }
 }
 

@@ -112,7 +112,10 @@ uint64_t MatchingPatternRecognition::BlobCells(uint64_t bitBoard) {
 uint64_t MatchingPatternRecognition::BlobVertices() const {
     uint64_t cells = 0;
     for (uint64_t board : mBitType) {
-        cells |= BlobCells(board);
+        // The boss types are mostly absent.
+        if (board != 0) {
+            cells |= BlobCells(board);
+        }
     }
     return cells;
 }
