@@ -15,6 +15,8 @@
 // The level manager, the settings, the phone's sign-in and the cloud saved game are brought in by
 // the start-up sequence; until they exist the operations that reach them below do nothing.
 
+OrbitAPI::OrbitAPI() = default;
+
 OrbitAPI::~OrbitAPI() {
     if (Instance == this) {
         Instance = nullptr;

@@ -33,6 +33,7 @@ public:
     /// One run of the level flow's per-cycle routine.
     using LevelCycle = std::function<engine::Routine()>;
 
+    OrbitAPI();
     ~OrbitAPI() override;
 
     static inline OrbitAPI* Instance = nullptr;

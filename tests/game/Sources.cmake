@@ -8,6 +8,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LayoutFileTest.cpp
     game/LayoutPlacementTest.cpp
     game/LayoutWidgetsTest.cpp
+    game/FacadeTest.cpp
     game/InputManagerTest.cpp
     game/UserExperienceManagerTest.cpp
 )
