@@ -11,4 +11,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/FacadeTest.cpp
     game/InputManagerTest.cpp
     game/UserExperienceManagerTest.cpp
+    game/ControlRouterTest.cpp
 )
