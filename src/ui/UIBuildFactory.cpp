@@ -6,6 +6,8 @@
 #include "engine/scene/CanvasScaler.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitRefs.h"
 #include "ui/OrbitGrid.h"
 #include "ui/OrbitUIElement.h"
 #include "ui/UIPlacer.h"
@@ -22,6 +24,15 @@ UIBuildFactory::UIBuildFactory(std::string uiFilesDir_, engine::Canvas* canvas)
 }
 
 void UIBuildFactory::Init() {
+    if (!gameUI) {
+        gameUI = OrbitRefs::ui;
+    }
+    if (gameUI && !mGameUIWatch.Watching()) {
+        mGameUIWatch = gameUI->Watch();
+    }
+    if (!targetCanvas && gameUI) {
+        targetCanvas = gameUI->canvasMain;
+    }
     if (!targetCanvas) {
         targetCanvas = UIUtils::MainCanvas();
     }
@@ -45,6 +56,9 @@ void UIBuildFactory::Init() {
 OrbitUIElement* UIBuildFactory::FindElement(std::string_view id) const {
     if (mFindElement) {
         return mFindElement(id);
+    }
+    if (gameUI && (!mGameUIWatch.Watching() || mGameUIWatch.Alive())) {
+        return gameUI->GetElement(std::string(id));
     }
     if (!targetCanvas) {
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "ui/Element.h"
 #include "ui/Resolution.h"
 
@@ -14,6 +15,8 @@ class Canvas;
 class RectTransform;
 } // namespace engine
 
+class GameUI;
+
 namespace OrbitUI {
 
 class OrbitUIElement;
@@ -27,11 +30,12 @@ public:
 
     explicit UIBuildFactory(std::string uiFilesDir, engine::Canvas* canvas = nullptr);
 
-    /// Takes the canvas's rect transform and the reference resolution (the canvas width, the
-    /// scaler's reference height) where they are not set yet.
+    /// Takes what is not set yet: the UI root of the scene references, its main canvas (or the
+    /// main canvas of UIUtils), the canvas's rect transform and the reference resolution (the
+    /// canvas width, the scaler's reference height).
     void Init();
-    /// Replaces the default lookup (the first element with the id under the canvas, inactive
-    /// ones included, in hierarchy order).
+    /// Replaces the default lookup: the UI root's GetElement, or without a UI root the first
+    /// element with the id under the canvas, inactive ones included, in hierarchy order.
     void SetElementFinder(ElementFinder finder) { mFindElement = std::move(finder); }
     OrbitUIElement* FindElement(std::string_view id) const;
 
@@ -50,12 +54,14 @@ public:
     std::vector<Element> TestBuild(std::string_view text);
 
     engine::Canvas* targetCanvas = nullptr;
+    GameUI* gameUI = nullptr;
     std::optional<Resolution> referenceResolution;
     engine::RectTransform* canvasRect = nullptr;
     std::string uiFilesDir;
 
 private:
     ElementFinder mFindElement;
+    engine::LifetimeWatch mGameUIWatch;
 };
 
 } // namespace OrbitUI

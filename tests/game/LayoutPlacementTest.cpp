@@ -6,6 +6,8 @@
 #include "engine/scene/CanvasScaler.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitRefs.h"
 #include "ui/BoardGeometry.h"
 #include "ui/OrbitGrid.h"
 #include "ui/OrbitUIElement.h"
@@ -312,4 +314,30 @@ TEST_F(LayoutPlacementTest, PointerPositionInTheMainCanvasSpace) {
         input.PointerLeave();
         input.BeginFrame();
     }
+}
+
+TEST_F(LayoutPlacementTest, TheUIRootOfTheSceneReferencesFindsTheElements) {
+    engine::Screen::SetSize(1080, 1920, 400);
+    LayoutScene ui;
+    // an element with the same id outside the UI root, first in hierarchy order
+    auto* stray = ui.AddElement<OrbitUIElement>("goals", ui.canvasObject);
+    stray->GetObject().SetAsFirstSibling();
+    engine::SceneObject* root = ui.scene.CreateRectObject("_UI", ui.canvasObject);
+    auto* goals = ui.AddElement<OrbitUIElement>("goals", root);
+    ui.goals->id = "elsewhere";
+    auto* gameUI = root->AddComponent<GameUI>();
+    gameUI->canvasMain = ui.canvas;
+    gameUI->Reload();
+    OrbitRefs::ui = gameUI;
+
+    UIBuildFactory factory("ui_files/");
+    OrbitRefs::ui = nullptr;
+    EXPECT_EQ(factory.gameUI, gameUI);
+    EXPECT_EQ(factory.targetCanvas, ui.canvas);
+    const Vector3 strayBefore = stray->GetTransform().Position();
+    factory.Build();
+    ExpectNear(ui.ScreenBox(*goals).first, {54, 1075.2f}, 0.05f, "goals under the UI root");
+    EXPECT_EQ(stray->GetTransform().Position(), strayBefore);
+    // the board is not under the UI root here
+    EXPECT_TRUE(engine::DebugLog::Contains("Missing ui element: board"));
 }
