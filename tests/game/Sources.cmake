@@ -9,7 +9,9 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LayoutPlacementTest.cpp
     game/LayoutWidgetsTest.cpp
     game/FacadeTest.cpp
+    game/WindowsTest.cpp
     game/InputManagerTest.cpp
+    game/PieceInputTest.cpp
     game/UserExperienceManagerTest.cpp
     game/ControlRouterTest.cpp
 )
