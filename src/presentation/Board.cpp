@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "engine/Random.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -208,7 +209,12 @@ void Board::Init() {
         // Spare copies of an earlier build would otherwise stay in the scene for good.
         piecePool->DestroyUnused();
     }
-    engine::SceneObject* parent = poolParent ? poolParent : &GetObject();
+    // Spare pieces live beside the board, never under it, so they never join its piece list.
+    engine::SceneObject* parent = poolParent;
+    if (!parent) {
+        engine::Canvas* canvas = UIUtils::MainCanvas();
+        parent = canvas ? &canvas->GetObject() : GetObject().Parent();
+    }
     piecePool = std::make_unique<PiecePool>(pieceTemplate, parent, Rows() * Columns());
 }
 

@@ -34,7 +34,7 @@ public:
     std::unique_ptr<PiecePool> piecePool;
     /// What the spare pieces are copies of: the same make as the board's own pieces.
     engine::Prefab pieceTemplate;
-    /// Parent of the spare pieces (the main canvas's object); the board's object when unset.
+    /// Parent of the spare pieces; the main canvas's object when unset.
     engine::SceneObject* poolParent = nullptr;
     engine::Transform* centerPoint = nullptr;
     engine::Image* bgImage = nullptr;

@@ -1,0 +1,79 @@
+#pragma once
+
+// The board view on the headless engine: a 7 x 7 board of 100-pixel pieces whose lower-left
+// corner is at (100, 300) on an overlay canvas, the facade with a running game core (board and
+// control managers), and helpers to find a cell's centre on screen.
+
+#include "ShellTestScene.h"
+#include "board/BoardManager.h"
+#include "control/ControlManagers.h"
+#include "core/GameManager.h"
+#include "presentation/Board.h"
+#include "presentation/OrbitGridType.h"
+#include "presentation/Piece.h"
+#include "ui/OrbitGrid.h"
+
+#include <string>
+#include <vector>
+
+namespace boardview {
+
+inline constexpr float LEFT = 100;
+inline constexpr float BOTTOM = 300;
+inline constexpr float CELL = 100;
+
+struct BoardViewScene : shell_test::ShellScene {
+    BoardViewScene() {
+        engine::SceneObject* boardObject = AddBox("board", LEFT, BOTTOM, 7 * CELL, 7 * CELL);
+        boardObject->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        grid = boardObject->AddComponent<OrbitUI::OrbitGrid>();
+        board = boardObject->AddComponent<OrbitUI::Board>();
+        board->grid = grid;
+        for (int i = 0; i < 49; ++i) {
+            engine::SceneObject* o =
+                AddBox("piece" + std::to_string(i), 0, 0, CELL, CELL, boardObject);
+            auto* piece = o->AddComponent<OrbitUI::Piece>();
+            piece->image = o->GetComponent<engine::Image>();
+            piece->grid = grid;
+            engine::SceneObject* frame = AddBox("highlight", 0, 0, CELL, CELL, o);
+            piece->highlight = frame->GetComponent<engine::Image>();
+            piece->highlight->SetRaycastTarget(false);
+            frame->SetActive(false);
+            piece->highlightSprites = {Sprite("partner"), Sprite("pressed")};
+        }
+        board->BuildEditorLinks();
+        grid->Init(7, 7, boardObject->GetRectTransform());
+        grid->AddAll(board->GridPieces());
+        ui->board = board;
+
+        GameManager& gm = *facade->gameManager;
+        InstallControlManagers(gm, [this] {
+            UserExperienceViews views;
+            views.board = board;
+            return views;
+        });
+        gm.CreateAndRegisterManagers();
+        // The first board reaches the user-experience manager by message.
+        for (int i = 0; i < 5; ++i) {
+            gm.UpdateManagers();
+        }
+        engine->RunFrames(2);
+    }
+
+    static std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
+        auto sprite = std::make_shared<engine::Sprite>();
+        sprite->name = name;
+        return sprite;
+    }
+
+    BoardManager& Boards() { return *facade->gameManager->Get<BoardManager>(ManagerTypes::BOARD); }
+
+    static engine::Vector2 Centre(int x, int y) {
+        return {LEFT + CELL * x + CELL / 2, BOTTOM + CELL * y + CELL / 2};
+    }
+
+    OrbitUI::OrbitGrid* grid = nullptr;
+    OrbitUI::Board* board = nullptr;
+};
+
+} // namespace boardview
