@@ -14,4 +14,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/PieceInputTest.cpp
     game/UserExperienceManagerTest.cpp
     game/ControlRouterTest.cpp
+    game/UserExperienceInputHandlerTest.cpp
 )
