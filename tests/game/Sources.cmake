@@ -12,6 +12,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/WindowsTest.cpp
     game/InputManagerTest.cpp
     game/PieceInputTest.cpp
+    game/BoardViewTest.cpp
     game/UserExperienceManagerTest.cpp
     game/ControlRouterTest.cpp
     game/UserExperienceInputHandlerTest.cpp
