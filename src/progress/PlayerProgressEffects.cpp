@@ -168,7 +168,9 @@ bool PlayerProgressEffects::IsHeightFree(int y, int min, int max, int padding) c
     for (int h : scorePopupPositions) {
         const int below = std::clamp(h - padding / 2, min, max);
         const int above = std::clamp(h + padding / 2, min, max);
-        if (!(below >= y || y >= above)) {
+        // Each showing popup takes [below, above): with the lower edge counted as taken, a
+        // popup at the band's bottom blocks that height too, so two never sit on one line.
+        if (below <= y && y < above) {
             return false;
         }
     }

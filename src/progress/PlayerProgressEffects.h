@@ -39,7 +39,8 @@ public:
 
     /// The rating text for these points; false when they are below the first threshold.
     bool ChooseRating(int points, std::string& rating) const;
-    /// No showing rating popup overlaps height y within the band [min, max].
+    /// No showing rating popup covers height y; each covers its height ± half the padding,
+    /// cut to the band [min, max].
     bool IsHeightFree(int y, int min, int max, int padding) const;
 
     OrbitUI::PlayerProgress* playerProgUI = nullptr;
