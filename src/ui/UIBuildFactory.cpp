@@ -155,10 +155,24 @@ void UIBuildFactory::SetupOrbitGrid(const Element& uiElement, float, float) {
         return;
     }
     // The counts can come from a layout file: a grid that cannot hold the board's pieces is
-    // reported and the rest of the layout still goes ahead.
+    // reported, before the grid sizes any table by them, and the rest of the layout goes ahead.
+    const std::vector<OrbitUIElement*> pieces = board->GridPieces();
+    const long long cells = static_cast<long long>(uiElement.rows) * uiElement.cols;
+    if (uiElement.rows <= 0 || uiElement.cols <= 0) {
+        engine::DebugLog::LogError("UI build: board grid not set up: grid size refused: " +
+                                   std::to_string(uiElement.rows) + " x " +
+                                   std::to_string(uiElement.cols));
+        return;
+    }
+    if (cells != static_cast<long long>(pieces.size())) {
+        engine::DebugLog::LogError(
+            "UI build: board grid not set up: grid size mismatch when adding pieces " +
+            std::to_string(cells));
+        return;
+    }
     try {
         grid->Init(uiElement.rows, uiElement.cols, uiElement.rectTransform);
-        grid->AddAll(board->GridPieces());
+        grid->AddAll(pieces);
     } catch (const std::invalid_argument& error) {
         engine::DebugLog::LogError(std::string("UI build: board grid not set up: ") + error.what());
     }

@@ -218,11 +218,14 @@ TEST_F(LayoutPlacementTest, BadEntriesAreLoggedAndTheRestIsStillPlaced) {
     EXPECT_EQ(placed[0].gameObject, nullptr);
     EXPECT_EQ(placed[2].gameObject, &ui.board->GetObject());
 
-    for (const char* counts : {"-7,-7", "0,7", "100000,100000", "x,y"}) {
+    // counts from a file never size the grid's tables before they match the board
+    const int rowsBefore = ui.board->GetObject().GetComponent<OrbitGrid>()->rows;
+    for (const char* counts : {"-7,-7", "0,7", "100000,100000", "1000,1000", "x,y"}) {
         engine::DebugLog::ClearRing();
         factory.TestBuild(std::string("9_16_6:\nboard,13,17,87,54,") + counts + "\n");
         EXPECT_EQ(ui.board->pieces[0]->id, "") << counts;
         EXPECT_TRUE(engine::DebugLog::Contains("board grid not set up")) << counts;
+        EXPECT_EQ(ui.board->GetObject().GetComponent<OrbitGrid>()->rows, rowsBefore) << counts;
     }
 }
 
