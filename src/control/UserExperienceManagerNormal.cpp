@@ -272,8 +272,8 @@ void UserExperienceManagerNormal::UpdateBoardTypes(const BoardDataArray& board_t
     }
     std::vector<OrbitUI::Piece*>& table = grid->piecesJumpTable;
     const auto tableLength = static_cast<int64_t>(table.size());
-    std::vector<int32_t> used;
-    used.reserve(static_cast<size_t>(mBoardWidth) * mBoardHeight);
+    std::vector<int32_t>& used = mUsedObjectIds;
+    used.clear();
 
     for (uint32_t i = 0; i < mBoardHeight; ++i) {
         for (uint32_t j = 0; j < mBoardWidth; ++j) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 /// The user-experience manager's live state: applies every board layout to the pieces, answers
 /// the board manager's messages and runs the touch and NPC exchanges the messages start.
@@ -75,4 +76,7 @@ private:
     MessageList ReleaseSwipe();
 
     UserExperienceViews mViews;
+    /// Object ids the cells hold, kept between updates so a board update after every move does
+    /// not allocate.
+    std::vector<int32_t> mUsedObjectIds;
 };
