@@ -14,6 +14,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/InputManagerTest.cpp
     game/PieceInputTest.cpp
     game/BoardViewTest.cpp
+    game/EffectsTest.cpp
     game/UserExperienceManagerTest.cpp
     game/ControlRouterTest.cpp
     game/UserExperienceInputHandlerTest.cpp
