@@ -192,6 +192,9 @@ void Board::BuildEditorLinks() {
     grid->bossGridTypes.clear();
     engine::SceneObject* root = GetObject().Parent() ? GetObject().Parent() : &GetObject();
     for (OrbitGridType* type : root->GetComponentsInChildren<OrbitGridType>(true)) {
+        if (!type->uiImage) {
+            type->uiImage = type->GetObject().GetComponent<engine::Image>();
+        }
         if (!type->uiImage || !type->uiImage->GetSprite()) {
             continue;
         }

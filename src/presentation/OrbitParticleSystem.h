@@ -19,7 +19,8 @@ namespace OrbitUI {
 class OrbitParticleSystem : public engine::Component {
 public:
     engine::ParticleSystem* ps = nullptr;
-    bool destroyOnComplete = true;
+    /// Set by Play: hand the effect back once its particles have died out.
+    bool destroyOnComplete = false;
     OrbitParticleSystemPool* pool = nullptr;
     /// Unique per instance, so a pool can tell its copies apart.
     std::string mName;

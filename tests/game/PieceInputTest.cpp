@@ -119,6 +119,8 @@ TEST(PieceInputTest, PressHighlightsThePieceAndThePartnersOfItsPossibleSwaps) {
     EXPECT_EQ(shown, partners);
     EXPECT_EQ(pressed->startInput, (engine::Vector2{float(px), float(py)}));
     EXPECT_EQ(pressed->startTouchPos, at);
+    EXPECT_EQ(pressed->HasMatch(),
+              !options[1].empty() || !options[2].empty() || !options[3].empty());
 
     s.Script().Up(at.x, at.y);
     s.engine->RunFrames(2);
@@ -212,4 +214,15 @@ TEST(PieceInputTest, ReleaseReportsWhetherTheSwapMatched) {
         }
     }
     EXPECT_TRUE(sawMatch && sawMiss);
+}
+
+TEST(PieceInputTest, ScriptedSwapAsksTheBoardAndWaitsAFrame) {
+    BoardViewScene s;
+    s.Boards().State().mSwapLocationsIndices.reset();
+    Piece* piece = s.board->GetPiece(1, 1);
+    engine::RoutineHandle swap = s.facade->StartRoutine(piece->Swap({1, 1}, {1, 2}));
+    EXPECT_EQ(s.Boards().State().mSwapLocationsIndices, SwapOf(1, 1, 1, 2));
+    EXPECT_TRUE(engine::RoutineRunner::Default().IsRunning(swap));
+    s.engine->RunFrames(2);
+    EXPECT_FALSE(engine::RoutineRunner::Default().IsRunning(swap));
 }
