@@ -1,5 +1,5 @@
 # Benchmark sources of the game layer, relative to bench/.
 if(TARGET orbit_game)
     list(APPEND ORBIT_BENCH_SOURCES game/CloudTextBench.cpp game/LayoutBench.cpp
-        game/ControlBench.cpp game/PresentationBench.cpp)
+        game/ControlBench.cpp game/PresentationBench.cpp game/ProgressBench.cpp)
 endif()
