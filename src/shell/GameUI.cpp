@@ -13,25 +13,30 @@
 
 namespace {
 
-engine::Image* ChooseImage(OrbitUI::OrbitUIElement& element) {
+// The image holder on the object decides; an image the element already has is kept otherwise,
+// and only an element with none falls back to its own image, then its children's.
+void ChooseImage(OrbitUI::OrbitUIElement& element) {
     const engine::SceneObject& object = element.GetObject();
-    if (auto* holder = object.GetComponent<OrbitUI::OrbitImage>(); holder && holder->image) {
-        return holder->image;
+    if (auto* holder = object.GetComponent<OrbitUI::OrbitImage>()) {
+        element.uiImage = holder->image;
     }
-    if (auto* own = object.GetComponent<engine::Image>()) {
-        return own;
+    if (!element.uiImage) {
+        element.uiImage = object.GetComponent<engine::Image>();
     }
     for (engine::SceneObject* child : object.Children()) {
-        if (auto* image = child->GetComponentInChildren<engine::Image>(true)) {
-            return image;
+        if (element.uiImage) {
+            return;
         }
+        element.uiImage = child->GetComponentInChildren<engine::Image>(true);
     }
     for (engine::SceneObject* child : object.Children()) {
+        if (element.uiImage) {
+            return;
+        }
         if (auto* holder = child->GetComponentInChildren<OrbitUI::OrbitImage>(true)) {
-            return holder->image;
+            element.uiImage = holder->image;
         }
     }
-    return nullptr;
 }
 
 } // namespace
@@ -47,7 +52,7 @@ void GameUI::Reload() {
     }
     for (OrbitUI::OrbitUIElement* element : allOrbitElements) {
         element->SetRectTransformLink();
-        element->uiImage = ChooseImage(*element);
+        ChooseImage(*element);
     }
 }
 

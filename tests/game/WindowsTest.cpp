@@ -87,6 +87,13 @@ TEST(GameUITest, ImageOfAnImageHolderComesFirst) {
     s.ui->Reload();
     EXPECT_EQ(plain->uiImage, inner->GetComponent<engine::Image>())
         << "an inactive child's image still counts";
+
+    // Without a holder, an image the element was given is kept.
+    engine::SceneObject* given = s.AddBox("given", 0, 0, 5, 5);
+    auto* kept = given->AddComponent<OrbitUIElement>();
+    kept->uiImage = inner->GetComponent<engine::Image>();
+    s.ui->Reload();
+    EXPECT_EQ(kept->uiImage, inner->GetComponent<engine::Image>());
 }
 
 TEST(GameUITest, ToggleTwiceRestoresAndSparesTheMenuAndTheHidden) {
