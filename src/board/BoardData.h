@@ -57,9 +57,10 @@ public:
         array.mRows = rows;
         array.mColumns = columns;
         const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-        array.mCells.reserve(count);
+        array.mCells.resize(count);
+        std::optional<BoardData>* cells = array.mCells.data();
         for (size_t n = 0; n < count; ++n) {
-            array.mCells.emplace_back(make(n));
+            cells[n].emplace(make(n));
         }
         return array;
     }

@@ -26,6 +26,19 @@ bool ValidCell(const MatchingMesh& mesh, const CellIndex& cell) {
     return mesh.toVertexID(cell[1], cell[0]) != NONE;
 }
 
+/// The board records read afresh from the vertices and objects, independent of the mesh's own.
+BoardDataArray RecountBoard(const MatchingMesh& mesh) {
+    BoardDataArray board(mesh.rowCount, mesh.columnCount);
+    for (int32_t v = 0; v < mesh.vertexCount; ++v) {
+        const int32_t object = mesh.matchingVertices[static_cast<size_t>(v)].objectID;
+        const int32_t type = TypeOn(mesh, v);
+        board.Set(mesh.toRow(v), mesh.toColumn(v),
+                  BoardData(static_cast<uint32_t>(type == NONE ? 0 : type),
+                            static_cast<uint32_t>(v), static_cast<uint32_t>(object)));
+    }
+    return board;
+}
+
 void Append(Violations& into, Violations more) {
     into.insert(into.end(), std::make_move_iterator(more.begin()),
                 std::make_move_iterator(more.end()));
@@ -121,6 +134,13 @@ Violations BoardInvariants::CheckMesh(const MatchingMesh& mesh) {
     if ((pattern.mBitNone & ~cells) != 0) {
         found.push_back("vacated bit board marks bits outside the board");
     }
+    int32_t width = 0;
+    int32_t height = 0;
+    BoardDataArray board;
+    mesh.GetBoard(width, height, board);
+    if (!(board == RecountBoard(mesh))) {
+        found.push_back("board records differ from the pieces on the board");
+    }
     return found;
 }
 
@@ -174,10 +194,9 @@ Violations BoardInvariants::CheckPackets(const BoardPacketList& packets, const M
     if (packets.empty()) {
         return found;
     }
-    int32_t width = 0;
-    int32_t height = 0;
-    BoardDataArray board;
-    mesh.GetBoard(width, height, board);
+    const int32_t width = mesh.columnCount;
+    const int32_t height = mesh.rowCount;
+    const BoardDataArray board = RecountBoard(mesh);
     auto checkSnapshot = [&](const BoardMessageSwapResponsePacket& packet, const char* which) {
         const BoardMessageCreateNewBoard* snapshot = packet.Board();
         if (snapshot == nullptr) {

@@ -24,6 +24,7 @@ void MatchingMesh::SetSize(int32_t _rows, int32_t _columns) {
     for (size_t id = before; id < matchingVertices.size(); ++id) {
         matchingVertices[id].id = static_cast<int32_t>(id);
     }
+    RebuildBoard();
 }
 
 void MatchingMesh::InitializeVertices() {
@@ -47,6 +48,7 @@ void MatchingMesh::InitializeVertices() {
     }
     vertexCountOccupied = 0;
     vertexCountUnoccupied = vertexCount;
+    RebuildBoard();
 }
 
 void MatchingMesh::SetObjectCount(int32_t numberOfObjects) {
@@ -59,6 +61,7 @@ void MatchingMesh::SetObjectCount(int32_t numberOfObjects) {
         matchingObjects[id].id = static_cast<int32_t>(id);
         MarkUnplaced(static_cast<int32_t>(id), true);
     }
+    RebuildBoard();
 }
 
 void MatchingMesh::InitializeObjects() {
@@ -70,6 +73,7 @@ void MatchingMesh::InitializeObjects() {
     }
     objectCountPlaced = 0;
     objectCountUnplaced = objectCount;
+    RebuildBoard();
 }
 
 void MatchingMesh::SetObjectType(int32_t objectID, int32_t type) {
@@ -80,8 +84,37 @@ void MatchingMesh::SetObjectType(int32_t objectID, int32_t type) {
                     "MatchingMesh");
         return;
     }
-    if (validObjectID(objectID)) {
-        matchingObjects[objectID].type = type;
+    if (!validObjectID(objectID)) {
+        return;
+    }
+    matchingObjects[objectID].type = type;
+    const int32_t vertexID = matchingObjects[objectID].vertexID;
+    if (validVertexID(vertexID) && matchingVertices[vertexID].objectID == objectID) {
+        WriteBoardCell(vertexID);
+    } else if (vertexCountOccupied != objectCountPlaced) {
+        // Links are not mutual (the objects were reset under a board): look for the object's
+        // cells everywhere.
+        for (int32_t v = 0; v < vertexCount; ++v) {
+            if (matchingVertices[v].objectID == objectID) {
+                WriteBoardCell(v);
+            }
+        }
+    }
+}
+
+void MatchingMesh::WriteBoardCell(int32_t vertexID) {
+    const int32_t objectID = matchingVertices[vertexID].objectID;
+    BoardData& cell = mBoard.Flat(static_cast<size_t>(vertexID));
+    cell.type = static_cast<uint32_t>(validObjectID(objectID) ? matchingObjects[objectID].type : 0);
+    cell.objectId = static_cast<uint32_t>(objectID);
+}
+
+void MatchingMesh::RebuildBoard() {
+    mBoard = BoardDataArray::Complete(rowCount, columnCount, [](size_t vertexID) {
+        return BoardData(0, static_cast<uint32_t>(vertexID), static_cast<uint32_t>(NONE));
+    });
+    for (int32_t v = 0; v < vertexCount; ++v) {
+        WriteBoardCell(v);
     }
 }
 
@@ -253,6 +286,7 @@ void MatchingMesh::PlaceUnchecked(int32_t objectID, int32_t vertexID) {
     --objectCountUnplaced;
     MarkUnplaced(objectID, false);
     mPattern.InsertBit(vertexID, matchingObjects[objectID].type);
+    WriteBoardCell(vertexID);
 }
 
 int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
@@ -310,6 +344,7 @@ void MatchingMesh::UnplaceUnchecked(int32_t vertexID) {
     ++objectCountUnplaced;
     MarkUnplaced(object.id, true);
     mPattern.RemoveBit(vertexID, object.type);
+    WriteBoardCell(vertexID);
 }
 
 int32_t MatchingMesh::RemoveObjectFromVertex(int32_t objectID) {
@@ -495,22 +530,7 @@ std::vector<MatchingMesh::Move> MatchingMesh::GetSoftSwap(int32_t objectID1,
 void MatchingMesh::GetBoard(int32_t& width, int32_t& height, BoardDataArray& type_layout) const {
     width = columnCount;
     height = rowCount;
-    // Vertex ids run row by row like the array's flat index.
-    auto cell = [this](size_t vertexID) {
-        const int32_t objectID = matchingVertices[vertexID].objectID;
-        return BoardData(
-            static_cast<uint32_t>(objectID != NONE ? matchingObjects[objectID].type : 0),
-            static_cast<uint32_t>(vertexID), static_cast<uint32_t>(objectID));
-    };
-    // A complete array of the right shape is written in place; anything else is replaced.
-    if (type_layout.Rows() == rowCount && type_layout.Columns() == columnCount &&
-        type_layout.IsComplete()) {
-        for (size_t vertexID = 0; vertexID < static_cast<size_t>(vertexCount); ++vertexID) {
-            type_layout.Flat(vertexID) = cell(vertexID);
-        }
-    } else {
-        type_layout = BoardDataArray::Complete(rowCount, columnCount, cell);
-    }
+    type_layout = mBoard;
 }
 
 std::string MatchingMesh::MatchCountToString(const MatchCount& matchCount) {

@@ -239,6 +239,11 @@ private:
 
     // Bit n is set while object n is unplaced, so listing unused ids skips the placed ones.
     std::vector<uint64_t> mUnplacedBits;
+    /// The board as GetBoard reports it, kept in step with every link and type, so that a
+    /// snapshot is a plain copy. Vertex ids run row by row like the array's flat index.
+    BoardDataArray mBoard;
+    void WriteBoardCell(int32_t vertexID);
+    void RebuildBoard();
     /// Walks matchCount[d] steps from the vertex in each direction, adding sign * (run + 1).
     void AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign);
     // The unchecked steps below expect what their checked callers have established: a valid,

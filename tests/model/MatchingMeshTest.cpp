@@ -182,6 +182,34 @@ TEST(MatchingMeshTest, SnapshotReportsEmptyCells) {
     EXPECT_EQ(wrongShape, board);
 }
 
+TEST(MatchingMeshTest, SnapshotFollowsRetypesResetsAndResizes) {
+    auto mesh = MeshOf({"C.R...."});
+    auto snapshot = [&mesh] {
+        int32_t width = 0;
+        int32_t height = 0;
+        BoardDataArray board;
+        mesh->GetBoard(width, height, board);
+        return board;
+    };
+    // A placed piece retyped in place shows its new type at once.
+    mesh->SetObjectType(2, 4);
+    EXPECT_EQ(snapshot().At(0, 2), BoardData(4, 2, 2));
+    // Objects reset under a board: cells keep their links and show the reset type, and a later
+    // retype of such an object still shows.
+    mesh->InitializeObjects();
+    EXPECT_EQ(snapshot().At(0, 0), BoardData(0xFFFFFFFFu, 0, 0));
+    mesh->SetObjectType(0, 3);
+    EXPECT_EQ(snapshot().At(0, 0), BoardData(3, 0, 0));
+    // New vertices and a smaller board.
+    mesh->InitializeVertices();
+    EXPECT_EQ(snapshot().At(0, 0), BoardData(0, 0, 0xFFFFFFFFu));
+    mesh->SetSize(2, 3);
+    const BoardDataArray small = snapshot();
+    ASSERT_EQ(small.Rows(), 2);
+    ASSERT_EQ(small.Columns(), 3);
+    EXPECT_EQ(small.At(1, 2), BoardData(0, 5, 0xFFFFFFFFu));
+}
+
 TEST(MatchingMeshTest, InvalidIdsGiveNoneOrFalse) {
     auto mesh = MeshOf({"RR....."});
     EXPECT_EQ(mesh->toVertexID(0, 7), NONE);
