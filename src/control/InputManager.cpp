@@ -20,8 +20,11 @@ InputManager::InputManager()
 }
 
 const std::vector<MessageTypes>& InputManager::GetMessagesToListenFor() {
-    // Its own kind goes in first, so the states' sets are not consulted.
-    mMessagesToListenFor.push_back(MessageTypes::TURN_OFF_INPUT);
+    // Its own kind goes in first, so the states' sets are not consulted; once only, so asking
+    // again cannot register the manager twice.
+    if (mMessagesToListenFor.empty()) {
+        mMessagesToListenFor.push_back(MessageTypes::TURN_OFF_INPUT);
+    }
     return Manager::GetMessagesToListenFor();
 }
 

@@ -11,6 +11,9 @@
 #include "core/GameManager.h"
 #include "core/InputMessages.h"
 #include "core/UserExperienceMessages.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitRefs.h"
+#include "ui/OrbitButton.h"
 
 #include <gtest/gtest.h>
 
@@ -212,4 +215,35 @@ TEST_F(ControlRouterTest, SwipesByTouchMessagesSwapThroughTheBoardAndRetypeThePi
     EXPECT_NE(*Board().State().mTypeLayoutArray, before);
     ExpectPiecesShowTheModel();
     EXPECT_EQ(Normal().test_value, UserExperienceManagerNormal::IDLE);
+}
+
+TEST(ControlManagersTest, TheStartUpInstallTakesTheUiRootAsItStandsWhenTheCoreStarts) {
+    BoardViewFixture view;
+    GameUI* ui = view.scene.CreateObject("_UI")->AddComponent<GameUI>();
+    GameUI* const previous = OrbitRefs::ui;
+    GameManager gm;
+    InstallControlManagers(gm);
+    // wired after the install, as the UI build does, before the core starts
+    OrbitRefs::ui = ui;
+    ui->board = view.board;
+    ui->buttonShowSettings = view.canvas->GetObject().AddComponent<OrbitUI::OrbitButton>();
+    const UserExperienceViews views = UserExperienceViewsOf(*ui);
+    EXPECT_EQ(views.board, view.board);
+    EXPECT_EQ(views.settingsButton, ui->buttonShowSettings);
+    EXPECT_EQ(views.miniGameButton, nullptr);
+
+    gm.CreateAndRegisterManagers();
+    ASSERT_NE(gm.Get<InputManager>(ManagerTypes::INPUT), nullptr);
+    UserExperienceManager* ux = gm.Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
+    ASSERT_NE(ux, nullptr);
+    // its handler measured the board, and layouts reach the board's pieces
+    EXPECT_EQ(view.board->geometry.mMinPoint, (engine::Vector2{190, 400}));
+    BoardDataArray layout = BoardDataArray::Complete(7, 7);
+    layout.Set(4, 2, BoardData(5, 30, 61));
+    ux->Normal()->SetNewBoard(7, 7, std::make_shared<const BoardDataArray>(layout));
+    EXPECT_EQ(view.At(2, 4)->objectID, 61);
+    EXPECT_EQ(view.At(2, 4)->imageType, 5);
+    OrbitRefs::ui = previous;
+    UserExperienceManagerNormal::IsBoardReady = false;
+    GameManager::mIsInitialized = false;
 }

@@ -30,6 +30,11 @@ TEST(InputManagerTest, FourStatesListeningOnlyForTurnOffInputWhichChangesNothing
     GameManager gm;
     input.RegisterMessages(gm);
     EXPECT_EQ(input.mMessagesToListenFor, std::vector<MessageTypes>{MessageTypes::TURN_OFF_INPUT});
+    // registering again delivers twice (as for every manager), but lists the kind once
+    input.RegisterMessages(gm);
+    EXPECT_EQ(input.mMessagesToListenFor, std::vector<MessageTypes>{MessageTypes::TURN_OFF_INPUT});
+    gm.mRegisteredManagersForMessages.reset();
+    input.RegisterMessages(gm);
     const auto& router = *gm.mRegisteredManagersForMessages;
     for (int kind = 0; kind < NUM_MESSAGE_TYPES; ++kind) {
         const bool registered = kind == ToIndex(MessageTypes::TURN_OFF_INPUT);
