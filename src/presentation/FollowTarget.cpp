@@ -20,6 +20,6 @@ void FollowTarget::Update(engine::Vector3 point) {
     engine::Transform& t = object->GetTransform();
     const engine::Vector3 position = t.Position();
     if (position != point) {
-        t.SetPosition(engine::Vector3::LerpUnclamped(position, point, lerpPos));
+        t.SetPosition(engine::Vector3::Lerp(position, point, lerpPos));
     }
 }

@@ -85,7 +85,7 @@ public:
     bool CheckForMatches(engine::Vector2 pos);
     void ResetInputStates();
 
-    /// The press: highlights, possible moves, idle and hint reset, the tap sound.
+    /// The press: its own highlight, its partners' highlights, and the idle and hint counts reset.
     void OnMousePressed();
     /// The release; (0, 0) stands for the current touch position. True when the swap produced
     /// packets.
