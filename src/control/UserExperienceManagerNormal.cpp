@@ -25,6 +25,11 @@ bool InsideBoard(int32_t x, int32_t y) {
     return x >= 0 && x < GameManager::columns && y >= 0 && y < GameManager::rows;
 }
 
+/// The payload of a message of the given kind; null for a message of that kind without it.
+template <class T> const T* Payload(const MessagePtr& message) {
+    return dynamic_cast<const T*>(message.get());
+}
+
 float Sign(float value) {
     return value > 0 ? 1.0f : (value < 0 ? -1.0f : 0.0f);
 }
@@ -64,75 +69,101 @@ void UserExperienceManagerNormal::FinishStep() {
 
 void UserExperienceManagerNormal::HandleMessages(const MessageList& messages) {
     for (const MessagePtr& message : messages) {
-        const MessageTypes kind =
-            message ? message->GetMessageType() : MessageTypes::MAX_NUMBER_OF_MESSAGE_TYPES;
-        switch (kind) {
-        case MessageTypes::CREATE_NEW_BOARD: {
-            const auto& board = static_cast<const BoardMessageCreateNewBoard&>(*message);
-            SetNewBoard(board.mBoardWidth, board.mBoardHeight,
-                        std::shared_ptr<const BoardDataArray>(message, &board.mTypeLayoutArray));
-            RequestStep(REFRESH_BOARD);
-            break;
-        }
-        case MessageTypes::SWAP_RESPONSE: {
-            const auto& response = static_cast<const BoardMessageSwapResponse&>(*message);
-            // An invalid swap has no packets, so there is no layout to read.
-            const BoardMessageSwapResponsePacket* first =
-                response.mBoardUpdatePackets.empty() ? nullptr : &response.mBoardUpdatePackets[0];
-            if (first == nullptr || first->mNewBoardMessage == nullptr) {
-                mLog.Log("UserExperience: swap response without a board");
-                break;
-            }
-            const std::shared_ptr<const BoardMessageCreateNewBoard>& board =
-                first->mNewBoardMessage;
-            SetNewBoard(board->mBoardWidth, board->mBoardHeight,
-                        std::shared_ptr<const BoardDataArray>(board, &board->mTypeLayoutArray));
-            RequestStep(REFRESH_BOARD);
-            break;
-        }
-        case MessageTypes::POSSIBLE_MOVES:
-            mPossibleMatches = true;
-            mInputHandler->UpdateBoardBasedOnTouchDown(
-                static_cast<const BoardMessagePossibleMoves&>(*message).mPossibleDirections);
-            RequestStep(POSSIBLE_MOVES_RECEIVED);
-            break;
-        case MessageTypes::REQUEST_NPC_UPDATE:
-            mLog.Log("UserExperience: preparing for NPC Update");
-            mNPCWaitingForUpdate = true;
-            RequestStep(NPC_UPDATE);
-            break;
-        case MessageTypes::NPC_FINISHED_UPDATING:
-            mNPCFinishedUpdating = true;
-            break;
-        case MessageTypes::TOUCH_DOWN:
-            mLog.Log("Entered Touch Down message");
-            if (!mInputHandler->mHasTouchOccurred) {
-                mLog.Log("Touch has not yet occurred");
-                mInputHandler->SetTouchDown(
-                    ToVector(static_cast<const InputMessageTouchDown&>(*message).mPosition));
-                RequestStep(TOUCH_BEGAN);
-            }
-            break;
-        case MessageTypes::TOUCH_HELD:
-            if (mInputHandler->mHasTouchOccurred) {
-                mInputHandler->mCurrentTouchLocation =
-                    ToVector(static_cast<const InputMessageTouchHeld&>(*message).mPosition);
-                mInputHandler->HandleTouch();
-                RequestStep(TOUCH_DRAGGING);
-            }
-            break;
-        case MessageTypes::TOUCH_UP:
-            if (mInputHandler->mHasTouchOccurred) {
-                mInputHandler->SetTouchUp(
-                    ToVector(static_cast<const InputMessageTouchUp&>(*message).mPosition));
-                RequestStep(TOUCH_RELEASED);
-            }
-            break;
-        default:
+        if (!HandleMessage(message)) {
             mLog.Log("Error in UserExperienceManagerNormal::HandleMessages. Received a message we "
                      "don't know how to handle. Error");
-            break;
         }
+    }
+}
+
+bool UserExperienceManagerNormal::HandleMessage(const MessagePtr& message) {
+    const MessageTypes kind =
+        message ? message->GetMessageType() : MessageTypes::MAX_NUMBER_OF_MESSAGE_TYPES;
+    switch (kind) {
+    case MessageTypes::CREATE_NEW_BOARD: {
+        const auto* board = Payload<BoardMessageCreateNewBoard>(message);
+        if (board == nullptr) {
+            return false;
+        }
+        SetNewBoard(board->mBoardWidth, board->mBoardHeight,
+                    std::shared_ptr<const BoardDataArray>(message, &board->mTypeLayoutArray));
+        RequestStep(REFRESH_BOARD);
+        return true;
+    }
+    case MessageTypes::SWAP_RESPONSE: {
+        const auto* response = Payload<BoardMessageSwapResponse>(message);
+        if (response == nullptr) {
+            return false;
+        }
+        // An invalid swap has no packets, so there is no layout to read.
+        const BoardMessageSwapResponsePacket* first =
+            response->mBoardUpdatePackets.empty() ? nullptr : &response->mBoardUpdatePackets[0];
+        if (first == nullptr || first->mNewBoardMessage == nullptr) {
+            mLog.Log("UserExperience: swap response without a board");
+            return true;
+        }
+        const std::shared_ptr<const BoardMessageCreateNewBoard>& board = first->mNewBoardMessage;
+        SetNewBoard(board->mBoardWidth, board->mBoardHeight,
+                    std::shared_ptr<const BoardDataArray>(board, &board->mTypeLayoutArray));
+        RequestStep(REFRESH_BOARD);
+        return true;
+    }
+    case MessageTypes::POSSIBLE_MOVES: {
+        const auto* moves = Payload<BoardMessagePossibleMoves>(message);
+        if (moves == nullptr) {
+            return false;
+        }
+        mPossibleMatches = true;
+        mInputHandler->UpdateBoardBasedOnTouchDown(moves->mPossibleDirections);
+        RequestStep(POSSIBLE_MOVES_RECEIVED);
+        return true;
+    }
+    case MessageTypes::REQUEST_NPC_UPDATE:
+        mLog.Log("UserExperience: preparing for NPC Update");
+        mNPCWaitingForUpdate = true;
+        RequestStep(NPC_UPDATE);
+        return true;
+    case MessageTypes::NPC_FINISHED_UPDATING:
+        mNPCFinishedUpdating = true;
+        return true;
+    case MessageTypes::TOUCH_DOWN: {
+        const auto* down = Payload<InputMessageTouchDown>(message);
+        if (down == nullptr) {
+            return false;
+        }
+        mLog.Log("Entered Touch Down message");
+        if (!mInputHandler->mHasTouchOccurred) {
+            mLog.Log("Touch has not yet occurred");
+            mInputHandler->SetTouchDown(ToVector(down->mPosition));
+            RequestStep(TOUCH_BEGAN);
+        }
+        return true;
+    }
+    case MessageTypes::TOUCH_HELD: {
+        const auto* held = Payload<InputMessageTouchHeld>(message);
+        if (held == nullptr) {
+            return false;
+        }
+        if (mInputHandler->mHasTouchOccurred) {
+            mInputHandler->mCurrentTouchLocation = ToVector(held->mPosition);
+            mInputHandler->HandleTouch();
+            RequestStep(TOUCH_DRAGGING);
+        }
+        return true;
+    }
+    case MessageTypes::TOUCH_UP: {
+        const auto* up = Payload<InputMessageTouchUp>(message);
+        if (up == nullptr) {
+            return false;
+        }
+        if (mInputHandler->mHasTouchOccurred) {
+            mInputHandler->SetTouchUp(ToVector(up->mPosition));
+            RequestStep(TOUCH_RELEASED);
+        }
+        return true;
+    }
+    default:
+        return false;
     }
 }
 

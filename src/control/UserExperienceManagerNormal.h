@@ -67,6 +67,8 @@ public:
     bool mDebug = true;
 
 private:
+    /// One message; false for a kind it does not handle or a message without its kind's payload.
+    bool HandleMessage(const MessagePtr& message);
     /// Takes the step unless an NPC update is under way and not yet finished.
     void RequestStep(int32_t step);
     /// Back to idle after a step, on the same condition.

@@ -306,11 +306,17 @@ TEST_F(UserExperienceNormalTest, AnNpcUpdateHoldsEveryOtherStepUntilItIsFinished
 
     state.mLog.mIsEnabled = true;
     DebugLog::ClearRing();
+    // unknown kinds, and known kinds without their payload, are logged and skipped
     state.HandleMessages({std::make_shared<Message>(MessageTypes::UNUSED), nullptr,
+                          std::make_shared<Message>(MessageTypes::CREATE_NEW_BOARD),
+                          std::make_shared<Message>(MessageTypes::TOUCH_DOWN),
                           std::make_shared<BoardMessageSwapResponse>(
                               std::vector<BoardMessageSwapResponsePacket>{})});
     EXPECT_EQ(state.test_value, UserExperienceManagerNormal::IDLE);
     EXPECT_EQ(state.mBoardTypeArray, nullptr);
+    EXPECT_FALSE(state.mInputHandler->mHasTouchOccurred);
+    EXPECT_EQ(DebugLog::Lines().size(), 5u);
+    EXPECT_TRUE(DebugLog::Contains("UserExperience: swap response without a board"));
     EXPECT_TRUE(DebugLog::Contains("Error in UserExperienceManagerNormal::HandleMessages. "
                                    "Received a message we don't know how to handle. Error"));
 }
