@@ -33,6 +33,12 @@ constexpr uint64_t BuildVerticalAnchors() {
 constexpr uint64_t HORIZONTAL_ANCHORS = BuildHorizontalAnchors();
 constexpr uint64_t VERTICAL_ANCHORS = BuildVerticalAnchors();
 
+void Unite(PatternTables::PreBlobSet& into, const PatternTables::PreBlobSet& set) {
+    for (int32_t w = 0; w < PatternTables::PRE_BLOB_WORDS; ++w) {
+        into[w] |= set[w];
+    }
+}
+
 /// A bag index drawn as the game always has: uniform in [0, count - 1).
 int32_t RandomBagIndex(size_t count) {
     return engine::Random::Range(0, static_cast<int32_t>(count) - 1);
@@ -213,24 +219,31 @@ MatchingPatternRecognition::GetRandomPreBlobForcingAssignment(
         // Only patterns through a vacated cell can qualify (their missing cells must be vacated),
         // so the candidates are the union of the per-vertex indexes, visited in table order.
         PatternTables::PreBlobSet candidates{};
+        uint64_t reach = 0;
         for (uint64_t bits = mBitNone; bits != 0; bits &= bits - 1) {
-            const PatternTables::PreBlobSet& through =
-                PatternTables::PRE_BLOBS_BY_VERTEX[std::countr_zero(bits)];
-            for (int32_t w = 0; w < PatternTables::PRE_BLOB_WORDS; ++w) {
-                candidates[w] |= through[w];
-            }
+            const int32_t v = std::countr_zero(bits);
+            Unite(candidates, PatternTables::PRE_BLOBS_BY_VERTEX[v]);
+            reach |= PatternTables::PRE_BLOB_REACH[v];
         }
         const size_t start = static_cast<size_t>(RandomBagIndex(count));
         bool forced = false;
         for (size_t i = 0; i < count && !forced; ++i) {
             int32_t type = bagType((i + start) % count);
             uint64_t board = BitsOfType(type);
-            if (board == 0) {
-                continue; // a partial pattern needs at least one piece of the type
+            // A partial pattern holds a piece of the type in a pattern with a vacated cell: only
+            // the candidates through such pieces can qualify.
+            uint64_t pieces = board & reach;
+            if (pieces == 0) {
+                continue;
+            }
+            PatternTables::PreBlobSet throughPieces{};
+            for (; pieces != 0; pieces &= pieces - 1) {
+                Unite(throughPieces, PatternTables::PRE_BLOBS_BY_VERTEX[std::countr_zero(pieces)]);
             }
             uint64_t allowed = board | mBitNone;
             for (int32_t w = 0; w < PatternTables::PRE_BLOB_WORDS && !forced; ++w) {
-                for (uint64_t bits = candidates[w]; bits != 0; bits &= bits - 1) {
+                for (uint64_t bits = candidates[w] & throughPieces[w]; bits != 0;
+                     bits &= bits - 1) {
                     uint64_t pattern = PRE_BLOBS[w * 64 + std::countr_zero(bits)];
                     bool partial = (pattern & ~board) != 0 && (pattern & ~mBitNone) != 0 &&
                                    (pattern & ~allowed) == 0;

@@ -137,6 +137,20 @@ constexpr std::array<PreBlobSet, 64> BuildPreBlobsByVertex() {
 }
 constexpr std::array<PreBlobSet, 64> PRE_BLOBS_BY_VERTEX = BuildPreBlobsByVertex();
 
+/// Entry v is the union of the cells of every pattern through vertex v.
+constexpr std::array<uint64_t, 64> BuildPreBlobReach() {
+    std::array<uint64_t, 64> reach{};
+    for (int32_t n = 0; n < PRE_BLOB_COUNT; ++n) {
+        for (int32_t v = 0; v < CELLS; ++v) {
+            if ((PRE_BLOBS[n] >> v) & 1u) {
+                reach[v] |= PRE_BLOBS[n];
+            }
+        }
+    }
+    return reach;
+}
+constexpr std::array<uint64_t, 64> PRE_BLOB_REACH = BuildPreBlobReach();
+
 /// Every table entry is a translate of a few shapes. A shape lists offsets from its lowest cell
 /// and the set of lowest cells where it fits, so one shift-and-mask test covers all of them.
 struct Shape {
