@@ -7,6 +7,8 @@
 #include "ui/OrbitImage.h"
 #include "ui/OrbitUIElement.h"
 #include "ui/OrbitWindow.h"
+#include "ui/TextResources.h"
+#include "ui/UIBuildFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -219,4 +221,29 @@ TEST(WindowsTest, LinksTakeTheObjectsOwnParts) {
     orbitButton->SetButtonLink();
     EXPECT_EQ(orbitButton->button, button);
     EXPECT_EQ(orbitButton->rectTransform, b->GetRectTransform());
+}
+
+TEST(GameUITest, RebuildPlacesElementsFromTheClosestLayoutFile) {
+    ShellScene s;
+    engine::Screen::SetSize(1080, 1920, 367);
+    OrbitUI::TextResources::Main().Clear();
+    OrbitUI::TextResources::Main().Add("ui_files/9_16_6", "9_16_6:\ngoals,10,20,90,30\n");
+    auto* goals = s.AddBox("goals", 0, 0, 1, 1)->AddComponent<OrbitUIElement>();
+    goals->id = "goals";
+    s.ui->Reload();
+
+    // Before the first build there is no builder to lay anything out with.
+    s.ui->RebuildUI();
+    EXPECT_FLOAT_EQ(goals->GetRectTransform()->Size().x, 1.0f);
+
+    s.facade->uiBuildFactory = std::make_unique<UIBuildFactory>("ui_files/", s.canvas);
+    s.facade->uiBuildFactory->Init();
+    s.engine->RunFrames(1);
+    s.ui->RebuildUI();
+    const engine::Rect placed = goals->screenSpaceRect;
+    EXPECT_NEAR(placed.x, 108.0f, 1.0f);
+    EXPECT_NEAR(placed.width, 864.0f, 1.0f);
+    EXPECT_NEAR(placed.y, 384.0f, 1.0f);
+    EXPECT_NEAR(placed.height, 192.0f, 1.0f);
+    OrbitUI::TextResources::Main().Clear();
 }
