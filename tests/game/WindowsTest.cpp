@@ -225,7 +225,6 @@ TEST(WindowsTest, LinksTakeTheObjectsOwnParts) {
 
 TEST(GameUITest, RebuildPlacesElementsFromTheClosestLayoutFile) {
     ShellScene s;
-    engine::Screen::SetSize(1080, 1920, 367);
     OrbitUI::TextResources::Main().Clear();
     OrbitUI::TextResources::Main().Add("ui_files/9_16_6", "9_16_6:\ngoals,10,20,90,30\n");
     auto* goals = s.AddBox("goals", 0, 0, 1, 1)->AddComponent<OrbitUIElement>();
