@@ -278,6 +278,7 @@ bool MatchingMesh::TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID) {
 }
 
 void MatchingMesh::PlaceUnchecked(int32_t objectID, int32_t vertexID) {
+    const int32_t type = matchingObjects[objectID].type;
     matchingVertices[vertexID].objectID = objectID;
     matchingObjects[objectID].vertexID = vertexID;
     ++vertexCountOccupied;
@@ -285,8 +286,10 @@ void MatchingMesh::PlaceUnchecked(int32_t objectID, int32_t vertexID) {
     ++objectCountPlaced;
     --objectCountUnplaced;
     MarkUnplaced(objectID, false);
-    mPattern.InsertBit(vertexID, matchingObjects[objectID].type);
-    WriteBoardCell(vertexID);
+    mPattern.InsertBit(vertexID, type);
+    BoardData& cell = mBoard.Flat(static_cast<size_t>(vertexID));
+    cell.type = static_cast<uint32_t>(type);
+    cell.objectId = static_cast<uint32_t>(objectID);
 }
 
 int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
@@ -344,7 +347,9 @@ void MatchingMesh::UnplaceUnchecked(int32_t vertexID) {
     ++objectCountUnplaced;
     MarkUnplaced(object.id, true);
     mPattern.RemoveBit(vertexID, object.type);
-    WriteBoardCell(vertexID);
+    BoardData& cell = mBoard.Flat(static_cast<size_t>(vertexID));
+    cell.type = 0;
+    cell.objectId = static_cast<uint32_t>(NONE);
 }
 
 int32_t MatchingMesh::RemoveObjectFromVertex(int32_t objectID) {

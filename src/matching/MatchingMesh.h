@@ -232,8 +232,9 @@ private:
     bool TryPlaceObjectAtVertex(int32_t objectID, int32_t vertexID);
     void RemoveBlobsAt(int32_t vertexID, std::vector<Move>& out);
     void MarkUnplaced(int32_t objectID, bool unplaced) {
-        uint64_t bit = uint64_t{1} << (objectID % 64);
-        auto& word = mUnplacedBits[static_cast<size_t>(objectID / 64)];
+        const auto id = static_cast<uint32_t>(objectID); // a valid id, so never negative
+        uint64_t bit = uint64_t{1} << (id % 64);
+        auto& word = mUnplacedBits[id / 64];
         word = unplaced ? word | bit : word & ~bit;
     }
 
