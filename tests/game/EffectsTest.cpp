@@ -162,6 +162,21 @@ TEST(EffectsTest, NameFirstAskedForLaterGetsElevenCopiesThenGrowsByOne) {
               1);
 }
 
+TEST(EffectsTest, EffectAskedForBeforeStartUpKeepsItsPool) {
+    EffectsScene s;
+    s.effects->particleSystems.valuePairs.push_back({"sparkleArea", Burst("sparkleArea"), 2});
+    OrbitParticleSystem* early = s.effects->GetParticleSystem("sparkleArea");
+    ASSERT_NE(early, nullptr);
+    OrbitParticleSystemPool* pool = s.effects->FindPool("sparkleArea");
+    s.engine->RunFrames(2);
+    EXPECT_TRUE(s.effects->has_updated);
+    EXPECT_EQ(s.effects->FindPool("sparkleArea"), pool);
+    EXPECT_EQ(pool->InUseCount() + pool->UnusedCount(), 11);
+    EXPECT_EQ(s.effectsObject->ChildCount(), 11u);
+    s.effects->SetUpPools();
+    EXPECT_EQ(s.effectsObject->ChildCount(), 11u);
+}
+
 TEST(EffectsTest, EffectWithoutTemplateShowsNothing) {
     EffectsScene s;
     s.effects->particleSystems.valuePairs.push_back(
