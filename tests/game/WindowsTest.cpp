@@ -1,6 +1,7 @@
 #include "ShellTestScene.h"
 
 #include "engine/scene/Layers.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/OrbitButton.h"
@@ -245,4 +246,21 @@ TEST(GameUITest, RebuildPlacesElementsFromTheClosestLayoutFile) {
     EXPECT_NEAR(placed.y, 384.0f, 1.0f);
     EXPECT_NEAR(placed.height, 192.0f, 1.0f);
     OrbitUI::TextResources::Main().Clear();
+}
+
+TEST(WindowsTest, ClosingTheMainMenuStopsTheStartButtonsPulse) {
+    ShellScene s;
+    engine::SceneObject* m = s.AddBox("menu", 0, 0, 1080, 1920);
+    auto* menu = m->AddComponent<MainMenuWindow>();
+    engine::SceneObject* start = s.AddBox("start", 400, 300, 280, 120, m);
+    menu->buttonStart = start->AddComponent<engine::Button>();
+    engine::TransformTweens::Scale(start->GetTransform(), 1.2f, 0.5f)
+        .SetLoops(-1, engine::LoopType::YOYO);
+    s.engine->RunFrames(2);
+    ASSERT_TRUE(engine::TweenManager::Default().IsTweening(&start->GetTransform()));
+
+    // Hidden with its parent, the menu counts as gone all the same.
+    s.uiObject->SetActive(false);
+    s.engine->RunFrames(1);
+    EXPECT_FALSE(engine::TweenManager::Default().IsTweening(&start->GetTransform()));
 }
