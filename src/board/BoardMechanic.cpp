@@ -264,7 +264,7 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
     const auto step = static_cast<size_t>(against);
     const auto& bottoms = mFallBoundaryVertexIDs[static_cast<size_t>(direction)];
     const auto& lines = mFallLineMasks[static_cast<size_t>(direction)];
-    const uint64_t occupied = mMesh->OccupiedBits();
+    const uint64_t occupied = mMesh->Pattern().PlacedBits();
     for (size_t line = 0; line < bottoms.size(); ++line) {
         // A full line has nothing to fall into.
         if (line < lines.size() && (occupied & lines[line]) == lines[line]) {

@@ -301,14 +301,20 @@ int32_t MatchingMesh::InsertObjectAtVertex(int32_t objectID, int32_t vertexID) {
 }
 
 int32_t MatchingMesh::CountAfterPlacing(int32_t objectID, int32_t vertexID) {
-    MatchingVertex& vertex = matchingVertices[vertexID];
-    const int32_t type = matchingObjects[objectID].type;
+    MatchingVertex* vertices = matchingVertices.data();
+    const MatchingObject* objects = matchingObjects.data();
+    MatchingVertex& vertex = vertices[vertexID];
+    const int32_t type = objects[objectID].type;
     for (int32_t d = 0; d < DIRECTIONS; ++d) {
-        int32_t neighbour = vertex.adjacentID[d];
-        int32_t next = neighbour == NONE ? NONE : matchingVertices[neighbour].objectID;
-        vertex.matchCount[d] = next != NONE && matchingObjects[next].type == type
-                                   ? matchingVertices[neighbour].matchCount[d] + 1
-                                   : 0;
+        const int32_t neighbour = vertex.adjacentID[d];
+        int32_t run = 0;
+        if (neighbour != NONE) {
+            const MatchingVertex& next = vertices[neighbour];
+            if (next.objectID != NONE && objects[next.objectID].type == type) {
+                run = next.matchCount[d] + 1;
+            }
+        }
+        vertex.matchCount[d] = run;
     }
     WalkAdjacentMatchCounts(vertexID, 1);
     return GetBlobCount(vertex.matchCount);
