@@ -224,3 +224,130 @@ TEST(TextCache, AMissingFontSkipsTextAndSaysSo) {
     // Five letters at 4000 units are far wider than 100: the quad runs well past the box.
     EXPECT_GT(list.Vertices()[2].x, 5000);
 }
+
+namespace {
+
+/// A 1024 x 1024 atlas of red with one 24 x 16 region at (901, 37): green on its left half, blue
+/// on its right, and a two-texel border of the same colours as an atlas pads its sprites.
+std::shared_ptr<Texture> AtlasWithRegion(bool smooth) {
+    Bitmap pixels(1024, 1024, RED);
+    for (int y = 35; y < 37 + 16 + 2; ++y) {
+        for (int x = 899; x < 901 + 24 + 2; ++x) {
+            pixels.SetPixel(x, y, x < 901 + 12 ? GREEN : BLUE);
+        }
+    }
+    auto texture = Texture::Create(std::move(pixels), "atlas");
+    texture->SetSmooth(smooth);
+    return texture;
+}
+
+constexpr UvRect REGION{901 / 1024.0f, 37 / 1024.0f, (901 + 24) / 1024.0f, (37 + 16) / 1024.0f};
+
+QuadCorners Rotated(QuadCorners corners, float radians) {
+    float cx = 0, cy = 0;
+    for (const DrawPoint& p : corners) {
+        cx += p.x / 4;
+        cy += p.y / 4;
+    }
+    for (DrawPoint& p : corners) {
+        const float dx = p.x - cx, dy = p.y - cy;
+        p = DrawPoint{cx + dx * std::cos(radians) - dy * std::sin(radians),
+                      cy + dx * std::sin(radians) + dy * std::cos(radians)};
+    }
+    return corners;
+}
+
+} // namespace
+
+// The software renderer behind memory drawing used to read outside such a region, or crash,
+// when it stretched it far past its size.
+TEST(Screenshot, ASmallAtlasRegionStretchedLargeDrawsOnlyItsOwnTexels) {
+    struct Case {
+        const char* name;
+        QuadCorners corners;
+        bool smooth;
+        float tint;
+    };
+    const Case cases[] = {
+        {"inside the frame", Box(20, 40, 600, 880), false, 1.0f},
+        {"hanging over every edge", Box(-290, -70, 1040, 2340), false, 0.55f},
+        {"smooth, over the left and top", Box(-170, 90, 1330, 1550), true, 1.0f},
+        {"turned", Rotated(Box(60, 100, 520, 760), 0.1f), false, 1.0f},
+        {"turned and hanging over", Rotated(Box(-240, -180, 1400, 2320), 0.3f), true, 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto renderer = SdlRenderer::InMemory(640, 960);
+        ASSERT_TRUE(renderer);
+        auto atlas = AtlasWithRegion(c.smooth);
+        DrawList list;
+        list.Begin(640, 960);
+        list.PushQuad(atlas, c.corners, REGION, Color::White().WithAlpha(c.tint));
+        renderer->BeginFrame(Color::Black());
+        renderer->Draw(list);
+        renderer->EndFrame();
+        Bitmap frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        int red = 0, green = 0, blue = 0;
+        for (int y = 0; y < frame.Height(); ++y) {
+            for (int x = 0; x < frame.Width(); ++x) {
+                const Color p = frame.GetPixel(x, y);
+                red += p.r > 0.1f;
+                green += p.g > 0.3f;
+                blue += p.b > 0.3f;
+            }
+        }
+        EXPECT_EQ(red, 0) << "texels from outside the region";
+        EXPECT_GT(green, 1000);
+        EXPECT_GT(blue, 1000);
+        // Left half green, right half blue, at the quad's own points a third of the way in.
+        const auto at = [&](float s, float t) {
+            const QuadCorners& q = c.corners; // lower-left, upper-left, upper-right, lower-right
+            const float x = q[0].x + (q[3].x - q[0].x) * s + (q[1].x - q[0].x) * t;
+            const float y = q[0].y + (q[3].y - q[0].y) * s + (q[1].y - q[0].y) * t;
+            return std::pair{static_cast<int>(x), 959 - static_cast<int>(y)};
+        };
+        for (auto [s, want] : {std::pair{0.3f, GREEN}, std::pair{0.7f, BLUE}}) {
+            const auto [x, y] = at(s, 0.5f);
+            if (x >= 0 && y >= 0 && x < 640 && y < 960) {
+                EXPECT_TRUE(Near(frame.GetPixel(x, y), want * Color(c.tint, c.tint, c.tint)))
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Screenshot, AStretchedRegionFollowsItsTexturesNewPixels) {
+    auto renderer = SdlRenderer::InMemory(200, 200);
+    ASSERT_TRUE(renderer);
+    auto atlas = AtlasWithRegion(false);
+    auto frameCentre = [&] {
+        DrawList list;
+        list.Begin(200, 200);
+        list.PushQuad(atlas, Box(0, 0, 200, 200), REGION, Color::White());
+        renderer->BeginFrame(Color::Black());
+        renderer->Draw(list);
+        renderer->EndFrame();
+        Bitmap frame;
+        EXPECT_TRUE(renderer->ReadPixels(frame));
+        return frame.GetPixel(40, 100);
+    };
+    EXPECT_TRUE(Near(frameCentre(), GREEN));
+    EXPECT_EQ(renderer->RegionTextures(), 1u);
+    Bitmap repainted = atlas->Pixels();
+    for (int y = 37; y < 37 + 16; ++y) {
+        for (int x = 901; x < 901 + 12; ++x) {
+            repainted.SetPixel(x, y, Color::White());
+        }
+    }
+    atlas->SetPixels(std::move(repainted));
+    EXPECT_TRUE(Near(frameCentre(), Color::White()));
+    EXPECT_EQ(renderer->RegionTextures(), 1u);
+    atlas.reset(); // a texture that is gone takes its regions with it
+    DrawList empty;
+    empty.Begin(200, 200);
+    renderer->BeginFrame(Color::Black());
+    renderer->Draw(empty);
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->RegionTextures(), 0u);
+}

@@ -45,7 +45,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     }
     DebugLog::Log(std::string("video: ") + SDL_GetCurrentVideoDriver() + ", renderer " +
                   backend->mRenderer->DriverName() +
-                  (backend->mRenderer->HasVsync() ? ", vsync" : ", frame cap"));
+                  (backend->mRenderer->HasVsync() ? ", vsync" : ", frame cap") +
+                  (backend->mRenderer->DriverSyncInterval() > 0
+                       ? ", waits for the driver every " +
+                             std::to_string(backend->mRenderer->DriverSyncInterval()) + " frames"
+                       : std::string()));
     backend->UpdateScreen();
     return backend;
 }

@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -64,6 +66,48 @@ SDL_BlendMode ToSdl(BlendMode blend) {
     return blend == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+/// Frames a copied region may go unused before it is dropped.
+constexpr uint64_t REGION_KEEP_FRAMES = 600;
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 &&
+           ((info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+            (info.name != nullptr && std::strcmp(info.name, "software") == 0));
+}
+
+/// The texels a group of vertices samples, and how far it stretches them on screen.
+struct Footprint {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< texel bounds, x1/y1 exclusive
+    float magnification = 0.0f;
+};
+
+Footprint Measure(const DrawVertex* const* group, int count, int texW, int texH) {
+    float u0 = group[0]->u, u1 = u0, v0 = group[0]->v, v1 = v0;
+    float x0 = group[0]->x, x1 = x0, y0 = group[0]->y, y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        const DrawVertex& p = *group[i];
+        u0 = std::min(u0, p.u);
+        u1 = std::max(u1, p.u);
+        v0 = std::min(v0, p.v);
+        v1 = std::max(v1, p.v);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    Footprint f;
+    f.x0 = std::clamp(static_cast<int>(std::floor(u0 * texW)), 0, texW - 1);
+    f.y0 = std::clamp(static_cast<int>(std::floor(v0 * texH)), 0, texH - 1);
+    f.x1 = std::clamp(static_cast<int>(std::ceil(u1 * texW)), f.x0 + 1, texW);
+    f.y1 = std::clamp(static_cast<int>(std::ceil(v1 * texH)), f.y0 + 1, texH);
+    // A region thinner than a texel is stretched all the more: measure it as what it samples.
+    const float texelsW = std::max((u1 - u0) * texW, 1.0f);
+    const float texelsH = std::max((v1 - v0) * texH, 1.0f);
+    f.magnification = std::max((x1 - x0) / texelsW, (y1 - y0) / texelsH);
+    return f;
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync) {
@@ -85,7 +129,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     const bool hasVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, hasVsync));
+    std::unique_ptr<SdlRenderer> result(new SdlRenderer(renderer, nullptr, hasVsync));
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!result->mSoftware && video != nullptr && std::strcmp(video, "offscreen") == 0) {
+        result->mSyncEvery = OFFSCREEN_SYNC_FRAMES;
+    }
+    return result;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::InMemory(int width, int height) {
@@ -105,13 +154,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::InMemory(int width, int height) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool vsync)
-    : mRenderer(renderer), mSurface(surface), mVsync(vsync) {}
+    : mRenderer(renderer), mSurface(surface), mVsync(vsync), mSoftware(IsSoftware(renderer)) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, uploaded] : mTextures) {
         SDL_DestroyTexture(uploaded.texture);
     }
     mTextures.clear();
+    for (auto& [key, region] : mRegions) {
+        SDL_DestroyTexture(region.texture);
+    }
+    mRegions.clear();
     SDL_DestroyRenderer(mRenderer);
     if (mSurface != nullptr) {
         SDL_FreeSurface(mSurface);
@@ -147,6 +200,57 @@ void SdlRenderer::DropDeadTextures() {
             ++it;
         }
     }
+    for (auto it = mRegions.begin(); it != mRegions.end();) {
+        if (!it->second.watch.Alive() || mFrame - it->second.lastUsed > REGION_KEEP_FRAMES) {
+            SDL_DestroyTexture(it->second.texture);
+            it = mRegions.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::CreateNative(const Bitmap& pixels, bool smooth, const std::string& name) {
+    SDL_Texture* native =
+        SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                          pixels.Width(), pixels.Height());
+    if (native == nullptr) {
+        DebugLog::LogError("cannot upload texture " + name + ": " + SDL_GetError());
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes = BleedEdges(pixels);
+    SDL_UpdateTexture(native, nullptr, bytes.data(), pixels.Width() * 4);
+    SDL_SetTextureScaleMode(native, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    ++mStats.textureUploads;
+    return native;
+}
+
+SDL_Texture* SdlRenderer::RegionTexture(const Texture& texture, int x, int y, int w, int h) {
+    const RegionKey key{texture.Id(), x, y, w, h};
+    auto it = mRegions.find(key);
+    if (it != mRegions.end() && it->second.version != texture.Version()) {
+        SDL_DestroyTexture(it->second.texture);
+        mRegions.erase(it);
+        it = mRegions.end();
+    }
+    if (it == mRegions.end()) {
+        const Bitmap& pixels = texture.Pixels();
+        Bitmap part(w, h);
+        for (int row = 0; row < h; ++row) {
+            const auto from = pixels.Bytes().begin() +
+                              (static_cast<std::ptrdiff_t>(y + row) * pixels.Width() + x) * 4;
+            std::copy(from, from + static_cast<std::ptrdiff_t>(w) * 4,
+                      part.Bytes().begin() + static_cast<std::ptrdiff_t>(row) * w * 4);
+        }
+        SDL_Texture* native = CreateNative(part, texture.Smooth(), texture.Name() + " (region)");
+        if (native == nullptr) {
+            return nullptr;
+        }
+        it =
+            mRegions.emplace(key, Region{texture.Watch(), texture.Version(), mFrame, native}).first;
+    }
+    it->second.lastUsed = mFrame;
+    return it->second.texture;
 }
 
 SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
@@ -170,18 +274,18 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         }
     }
     if (native == nullptr) {
-        native = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                   pixels.Width(), pixels.Height());
+        native = CreateNative(pixels, texture.Smooth(), texture.Name());
         if (native == nullptr) {
-            DebugLog::LogError("cannot upload texture " + texture.Name() + ": " + SDL_GetError());
             return nullptr;
         }
+    } else {
+        const std::vector<uint8_t> bytes = BleedEdges(pixels);
+        SDL_UpdateTexture(native, nullptr, bytes.data(), pixels.Width() * 4);
+        SDL_SetTextureScaleMode(native,
+                                texture.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        ++mStats.textureUploads;
     }
-    const std::vector<uint8_t> bytes = BleedEdges(pixels);
-    SDL_UpdateTexture(native, nullptr, bytes.data(), pixels.Width() * 4);
-    SDL_SetTextureScaleMode(native, texture.Smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     mTextures[texture.Id()] = Uploaded{texture.Watch(), texture.Version(), native};
-    ++mStats.textureUploads;
     return native;
 }
 
@@ -227,6 +331,10 @@ void SdlRenderer::Draw(const DrawList& list) {
                 continue;
             }
             SDL_SetTextureBlendMode(native, ToSdl(batch.blend));
+            if (mSoftware) {
+                DrawSoftwareBatch(list, batch, native);
+                continue;
+            }
         } else {
             SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(batch.blend));
         }
@@ -238,6 +346,82 @@ void SdlRenderer::Draw(const DrawList& list) {
     if (clipOn) {
         SDL_RenderSetClipRect(mRenderer, nullptr);
     }
+}
+
+void SdlRenderer::DrawSoftwareBatch(const DrawList& list, const DrawBatch& batch,
+                                    SDL_Texture* native) {
+    const Texture& texture = *batch.texture;
+    const int texW = texture.Width();
+    const int texH = texture.Height();
+    const auto& vertices = list.Vertices();
+    const int vertexCount = static_cast<int>(vertices.size());
+    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    const int* indices = list.Indices().data() + batch.firstIndex;
+    mRunIndices.clear();
+    auto flushRun = [&] {
+        if (mRunIndices.empty()) {
+            return;
+        }
+        SDL_RenderGeometry(mRenderer, native, sdlVertices, vertexCount, mRunIndices.data(),
+                           static_cast<int>(mRunIndices.size()));
+        ++mStats.drawCalls;
+        mStats.triangles += static_cast<int>(mRunIndices.size()) / 3;
+        mRunIndices.clear();
+    };
+    // Quads (two triangles sharing a diagonal) are judged whole, anything else per triangle;
+    // the draw order within the batch is kept.
+    int i = 0;
+    while (i + 3 <= batch.indexCount) {
+        const int* at = indices + i;
+        const bool quad =
+            i + 6 <= batch.indexCount && at[3] == at[0] && at[4] == at[2] && at[5] != at[1];
+        const int used = quad ? 6 : 3;
+        const int corners[4] = {at[0], at[1], at[2], quad ? at[5] : at[2]};
+        const int cornerCount = quad ? 4 : 3;
+        const DrawVertex* group[4];
+        for (int c = 0; c < cornerCount; ++c) {
+            group[c] = &vertices[corners[c]];
+        }
+        const Footprint f = Measure(group, cornerCount, texW, texH);
+        const bool whole = f.x0 == 0 && f.y0 == 0 && f.x1 == texW && f.y1 == texH;
+        SDL_Texture* region = nullptr;
+        if (!whole && f.magnification > SOFTWARE_REGION_LIMIT) {
+            region = RegionTexture(texture, f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0);
+        }
+        if (region == nullptr) {
+            mRunIndices.insert(mRunIndices.end(), at, at + used);
+            i += used;
+            continue;
+        }
+        flushRun();
+        SDL_SetTextureBlendMode(region, ToSdl(batch.blend));
+        mRegionQuad.clear();
+        const float scaleU = static_cast<float>(texW) / (f.x1 - f.x0);
+        const float scaleV = static_cast<float>(texH) / (f.y1 - f.y0);
+        const float offsetU = static_cast<float>(f.x0) / texW;
+        const float offsetV = static_cast<float>(f.y0) / texH;
+        for (int c = 0; c < cornerCount; ++c) {
+            DrawVertex p = *group[c];
+            p.u = (p.u - offsetU) * scaleU;
+            p.v = (p.v - offsetV) * scaleV;
+            mRegionQuad.push_back(p);
+        }
+        static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(mRenderer, region,
+                           reinterpret_cast<const SDL_Vertex*>(mRegionQuad.data()), cornerCount,
+                           QUAD, used);
+        ++mStats.drawCalls;
+        mStats.triangles += used / 3;
+        i += used;
+    }
+    flushRun();
+}
+
+void SdlRenderer::SyncDriver() {
+    uint8_t pixel[4];
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(mRenderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
+    ++mSyncs;
 }
 
 void SdlRenderer::Capture() {
@@ -263,10 +447,15 @@ void SdlRenderer::EndFrame() {
         // Read before presenting: what a window holds after a present is undefined.
         if (mKeepPixels && mSurface == nullptr) {
             Capture();
+            mFramesSinceSync = 0; // reading the frame back waited for the driver already
+        } else if (mSyncEvery > 0 && ++mFramesSinceSync >= mSyncEvery) {
+            SyncDriver();
+            mFramesSinceSync = 0;
         }
         SDL_RenderPresent(mRenderer);
     }
     mDriverWarm = true;
+    ++mFrame;
     if (mSurface != nullptr) {
         mHaveFrame = true;
     }
