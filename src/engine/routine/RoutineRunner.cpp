@@ -176,8 +176,20 @@ bool RoutineRunner::Due(const RoutineState& state, bool endOfFrame, uint64_t pha
 
 void RoutineRunner::ResumePhase(bool endOfFrame) {
     const uint64_t phaseStart = mNextSuspendOrder;
-    std::vector<std::pair<uint64_t, uint64_t>> order; // (suspend order, id)
-    std::vector<uint64_t> dead;
+    // The lists are kept between frames so a steady frame allocates nothing; a phase resumed from
+    // inside a routine gets lists of its own.
+    std::vector<std::pair<uint64_t, uint64_t>> nestedOrder;
+    std::vector<uint64_t> nestedDead;
+    const bool outermost = mPhaseDepth == 0;
+    auto& order = outermost ? mPhaseOrder : nestedOrder; // (suspend order, id)
+    auto& dead = outermost ? mPhaseDead : nestedDead;
+    order.clear();
+    dead.clear();
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(mPhaseDepth);
     for (const auto& [id, state] : mRoutines) {
         if (state->mRunning)
             continue;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -112,6 +113,9 @@ private:
     void Finish(uint64_t id);
 
     std::map<uint64_t, std::unique_ptr<RoutineState>> mRoutines;
+    std::vector<std::pair<uint64_t, uint64_t>> mPhaseOrder;
+    std::vector<uint64_t> mPhaseDead;
+    int mPhaseDepth = 0;
     uint64_t mNextId = 1;
     uint64_t mNextSuspendOrder = 1;
 };

@@ -210,8 +210,8 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-std::vector<Scene::Entry> Scene::CollectEnabled() const {
-    std::vector<Entry> out;
+void Scene::CollectEnabled(std::vector<Entry>& out) const {
+    out.clear();
     auto walk = [&out](auto& self, const SceneObject& o) -> void {
         if (!o.ActiveSelf()) {
             return;
@@ -229,7 +229,26 @@ std::vector<Scene::Entry> Scene::CollectEnabled() const {
     for (const auto& r : mRoots) {
         walk(walk, *r);
     }
-    return out;
+}
+
+void Scene::RunPass(void (Component::*hook)()) {
+    // The pass list is kept between frames so a steady scene allocates nothing per frame; a pass
+    // started from inside another (a hook driving the scene) gets a list of its own.
+    std::vector<Entry> nested;
+    std::vector<Entry>& entries = mPassDepth == 0 ? mPassEntries : nested;
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(mPassDepth);
+    CollectEnabled(entries);
+    RunPendingStarts(entries);
+    for (const auto& e : entries) {
+        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
+            (e.component->*hook)();
+        }
+    }
+    entries.clear();
 }
 
 void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
@@ -241,13 +260,7 @@ void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
 }
 
 void Scene::FixedUpdate() {
-    std::vector<Entry> entries = CollectEnabled();
-    RunPendingStarts(entries);
-    for (const auto& e : entries) {
-        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
-            e.component->RunFixedUpdate();
-        }
-    }
+    RunPass(&Component::RunFixedUpdate);
 }
 
 void Scene::RefreshCanvases() {
@@ -258,13 +271,7 @@ void Scene::RefreshCanvases() {
 
 void Scene::Update() {
     RefreshCanvases();
-    std::vector<Entry> entries = CollectEnabled();
-    RunPendingStarts(entries);
-    for (const auto& e : entries) {
-        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
-            e.component->RunUpdate();
-        }
-    }
+    RunPass(&Component::RunUpdate);
 }
 
 void Scene::DestroyMarked() {

@@ -132,10 +132,15 @@ private:
         Component* component;
         LifetimeWatch watch;
     };
-    std::vector<Entry> CollectEnabled() const;
+    void CollectEnabled(std::vector<Entry>& out) const;
     void RunPendingStarts(const std::vector<Entry>& entries);
+    /// One Update or FixedUpdate pass over the enabled components, Start first where due.
+    void RunPass(void (Component::*hook)());
 
     static Scene* sActive;
+
+    std::vector<Entry> mPassEntries;
+    int mPassDepth = 0;
 
     std::vector<std::unique_ptr<SceneObject>> mRoots;
     struct MarkedObject {
