@@ -1,12 +1,24 @@
 #include "board/BoardData.h"
 
+#include <algorithm>
+
+void BoardDataArray::Resize(int32_t rows, int32_t columns) {
+    mRows = rows;
+    mColumns = columns;
+    mCount = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+    if (mCount <= INLINE_ENTRIES) {
+        mInline.fill(std::nullopt);
+        mHeap.clear();
+    } else {
+        mHeap.assign(mCount, std::nullopt);
+    }
+}
+
 BoardDataArray::BoardDataArray(int32_t rows, int32_t columns) {
     if (rows <= 0 || columns <= 0) {
         return;
     }
-    mRows = rows;
-    mColumns = columns;
-    mCells.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    Resize(rows, columns);
 }
 
 BoardDataArray BoardDataArray::Complete(int32_t rows, int32_t columns) {
@@ -14,10 +26,8 @@ BoardDataArray BoardDataArray::Complete(int32_t rows, int32_t columns) {
     if (rows <= 0 || columns <= 0) {
         return array;
     }
-    array.mRows = rows;
-    array.mColumns = columns;
-    array.mCells.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns),
-                        std::optional<BoardData>(std::in_place));
+    array.Resize(rows, columns);
+    std::fill_n(array.Entries(), array.mCount, Entry(std::in_place));
     return array;
 }
 
@@ -26,24 +36,19 @@ bool BoardDataArray::Has(int32_t row, int32_t column) const {
 }
 
 bool BoardDataArray::IsComplete() const {
-    if (mCells.empty()) {
+    if (mCount == 0) {
         return false;
     }
-    for (const auto& cell : mCells) {
-        if (!cell) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(Entries(), Entries() + mCount, [](const Entry& entry) { return entry; });
 }
 
 const BoardData* BoardDataArray::Get(int32_t row, int32_t column) const {
     if (!InRange(row, column)) {
         return nullptr;
     }
-    const auto& cell = mCells[static_cast<size_t>(row) * static_cast<size_t>(mColumns) +
-                              static_cast<size_t>(column)];
-    return cell ? &*cell : nullptr;
+    const Entry& entry = Entries()[static_cast<size_t>(row) * static_cast<size_t>(mColumns) +
+                                   static_cast<size_t>(column)];
+    return entry ? &*entry : nullptr;
 }
 
 BoardData* BoardDataArray::Get(int32_t row, int32_t column) {
@@ -54,15 +59,20 @@ bool BoardDataArray::Set(int32_t row, int32_t column, BoardData record) {
     if (!InRange(row, column)) {
         return false;
     }
-    mCells[static_cast<size_t>(row) * static_cast<size_t>(mColumns) + static_cast<size_t>(column)] =
-        std::move(record);
+    Entries()[static_cast<size_t>(row) * static_cast<size_t>(mColumns) +
+              static_cast<size_t>(column)] = record;
     return true;
 }
 
 void BoardDataArray::Reset(int32_t row, int32_t column) {
     if (InRange(row, column)) {
-        mCells[static_cast<size_t>(row) * static_cast<size_t>(mColumns) +
-               static_cast<size_t>(column)]
+        Entries()[static_cast<size_t>(row) * static_cast<size_t>(mColumns) +
+                  static_cast<size_t>(column)]
             .reset();
     }
+}
+
+bool BoardDataArray::operator==(const BoardDataArray& other) const {
+    return mRows == other.mRows && mColumns == other.mColumns && mCount == other.mCount &&
+           std::equal(Entries(), Entries() + mCount, other.Entries());
 }

@@ -54,13 +54,10 @@ public:
         if (rows <= 0 || columns <= 0) {
             return array;
         }
-        array.mRows = rows;
-        array.mColumns = columns;
-        const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-        array.mCells.resize(count);
-        std::optional<BoardData>* cells = array.mCells.data();
-        for (size_t n = 0; n < count; ++n) {
-            cells[n].emplace(make(n));
+        array.Resize(rows, columns);
+        Entry* entries = array.Entries();
+        for (size_t n = 0; n < array.mCount; ++n) {
+            entries[n].emplace(make(n));
         }
         return array;
     }
@@ -68,7 +65,7 @@ public:
     int32_t Rows() const { return mRows; }
     int32_t Columns() const { return mColumns; }
     /// True when the array has no entries at all (0 rows or 0 columns).
-    bool IsEmpty() const { return mCells.empty(); }
+    bool IsEmpty() const { return mCount == 0; }
     bool InRange(int32_t row, int32_t column) const {
         return row >= 0 && row < mRows && column >= 0 && column < mColumns;
     }
@@ -88,12 +85,26 @@ public:
     /// Empties one entry.
     void Reset(int32_t row, int32_t column);
     /// The present record at flat index row * Columns() + column; both must hold.
-    BoardData& Flat(size_t index) { return *mCells[index]; }
+    BoardData& Flat(size_t index) { return *Entries()[index]; }
 
-    bool operator==(const BoardDataArray&) const = default;
+    bool operator==(const BoardDataArray& other) const;
 
 private:
+    using Entry = std::optional<BoardData>;
+    /// The game's 7 x 7 boards keep their entries inline, so that a snapshot is one block and is
+    /// copied as one; larger arrays (only read from text) keep them on the heap.
+    static constexpr size_t INLINE_ENTRIES = 49;
+
+    /// rows x columns empty entries; both must be positive.
+    void Resize(int32_t rows, int32_t columns);
+    Entry* Entries() { return mCount <= INLINE_ENTRIES ? mInline.data() : mHeap.data(); }
+    const Entry* Entries() const {
+        return mCount <= INLINE_ENTRIES ? mInline.data() : mHeap.data();
+    }
+
     int32_t mRows = 0;
     int32_t mColumns = 0;
-    std::vector<std::optional<BoardData>> mCells;
+    size_t mCount = 0;
+    std::array<Entry, INLINE_ENTRIES> mInline{};
+    std::vector<Entry> mHeap;
 };

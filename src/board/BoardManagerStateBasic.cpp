@@ -373,14 +373,10 @@ BoardPacketList BoardManagerStateBasic::ChangeTypeAtIndices(const std::vector<Bo
 }
 
 BoardManagerStateBasic::Snapshot BoardManagerStateBasic::CreateNewBoardFromCurrentBoardMesh() {
-    int32_t width = 0;
-    int32_t height = 0;
-    BoardDataArray layout;
-    mBoardMesh->GetBoard(width, height, layout);
-    mBoardWidth = static_cast<uint32_t>(width);
-    mBoardHeight = static_cast<uint32_t>(height);
+    mBoardWidth = static_cast<uint32_t>(mBoardMesh->columnCount);
+    mBoardHeight = static_cast<uint32_t>(mBoardMesh->rowCount);
     mLastSnapshot = std::make_shared<const BoardMessageCreateNewBoard>(mBoardWidth, mBoardHeight,
-                                                                       std::move(layout));
+                                                                       mBoardMesh->Board());
     mTypeLayoutArray = &mLastSnapshot->mTypeLayoutArray;
     return mLastSnapshot;
 }

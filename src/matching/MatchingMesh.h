@@ -180,6 +180,8 @@ public:
 
     // Snapshot and text
     void GetBoard(int32_t& width, int32_t& height, BoardDataArray& type_layout) const;
+    /// The records GetBoard copies out, to copy straight into a snapshot.
+    const BoardDataArray& Board() const { return mBoard; }
     static std::string MatchCountToString(const MatchCount& matchCount);
     static std::string MoveToString(const Move& move);
     std::unique_ptr<MatchingMesh> copy() const;

@@ -98,3 +98,28 @@ TEST(BoardDataUtilsTest, ArrayAccessOutsideTheBoardIsRefused) {
     EXPECT_FALSE(GridTypeList::IsCageable(GridType::CYAN));
     EXPECT_FALSE(GridTypeList::IsCageable(9));
 }
+
+TEST(BoardDataUtilsTest, ArraysOfEverySizeCopyAndCompareByTheirEntries) {
+    // 7 x 7 and smaller keep their entries inline, larger ones elsewhere: both must behave alike.
+    for (const char* text : {"3,3\n1,2,3\n4,5,6\n", "7,7\n0,1,0,1,0,1,0\n",
+                             "8,8\n0,1,2,3,4,5,0,1\n"
+                             "2,2,2,2,2,2,2,2\n"}) {
+        const BoardDataArray read = BoardDataUtils::ParseTypesIntoBoardData(text);
+        ASSERT_FALSE(read.IsEmpty()) << text;
+        EXPECT_FALSE(read.IsComplete()) << text;
+        BoardDataArray copy = read;
+        EXPECT_EQ(copy, read) << text;
+        EXPECT_EQ(Drawn(copy), Drawn(read)) << text;
+        const int32_t top = read.Rows() - 1;
+        const int32_t right = read.Columns() - 1;
+        ASSERT_TRUE(copy.Set(top, right, BoardData(7, 0, 0)));
+        EXPECT_FALSE(copy == read) << text;
+        EXPECT_EQ(read.Get(top, right), nullptr) << text;
+        copy.Reset(top, right);
+        EXPECT_EQ(copy, read) << text;
+        BoardDataArray moved = std::move(copy);
+        EXPECT_EQ(moved, read) << text;
+        EXPECT_EQ(moved.At(0, 1).type, read.At(0, 1).type) << text;
+    }
+    EXPECT_FALSE(BoardDataArray(7, 7) == BoardDataArray(1, 49));
+}
