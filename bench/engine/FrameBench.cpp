@@ -196,6 +196,12 @@ public:
                                static_cast<int>(mVertices.size()), indices.data(),
                                static_cast<int>(indices.size()));
         }
+        // The same wait for the offscreen driver the engine takes, or its frames pile up.
+        if (++mFrames % SdlRenderer::OFFSCREEN_SYNC_FRAMES == 0) {
+            uint8_t pixel[4];
+            const SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(mRenderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
+        }
         SDL_RenderPresent(mRenderer);
     }
 
@@ -206,6 +212,7 @@ private:
     std::vector<std::shared_ptr<Texture>> mKeep;
     SDL_Window* mWindow = nullptr;
     SDL_Renderer* mRenderer = nullptr;
+    long mFrames = 0;
 };
 
 void BM_FrameBareLoop(benchmark::State& state) {

@@ -6,4 +6,5 @@ list(APPEND ORBIT_BENCH_SOURCES
     engine/ParticleBench.cpp
     engine/FrameBench.cpp
     engine/UIBench.cpp
+    engine/OffscreenMemoryBench.cpp
 )

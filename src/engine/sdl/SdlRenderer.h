@@ -64,6 +64,8 @@ public:
     std::size_t RegionTextures() const { return mRegions.size(); }
     /// Frames between waits for the driver, 0 when it paces itself.
     int DriverSyncInterval() const { return mSyncEvery; }
+    /// Overrides the interval (0: never wait), e.g. to measure what the driver does unpaced.
+    void SetDriverSyncInterval(int frames) { mSyncEvery = frames > 0 ? frames : 0; }
     /// Waits taken for the driver so far.
     uint64_t DriverSyncs() const { return mSyncs; }
 
