@@ -260,7 +260,7 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
     // takes the lowest (the front), and the cell it leaves joins the back. What is left when the
     // column is done are the cells free at its top.
     std::array<int32_t, MatchingMesh::MAX_VERTICES> free{};
-    const auto& vertices = mMesh->matchingVertices;
+    const MatchingMesh::MatchingVertex* vertices = mMesh->matchingVertices.data();
     const auto step = static_cast<size_t>(against);
     const auto& bottoms = mFallBoundaryVertexIDs[static_cast<size_t>(direction)];
     const auto& lines = mFallLineMasks[static_cast<size_t>(direction)];

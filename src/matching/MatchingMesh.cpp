@@ -423,15 +423,19 @@ void MatchingMesh::LogInvalidMove(const Move& move) const {
 
 std::vector<MatchingMesh::Move> MatchingMesh::ApplyMoves(const std::vector<Move>& moves) {
     std::vector<Move> rejected;
+    // The list is read through a plain pointer: the calls below cannot change it, but the
+    // compiler would read its size and data again after each of them.
+    const Move* list = moves.data();
+    const size_t count = moves.size();
     // Accepted moves are marked in a fixed bit set, so applying needs no scratch list.
     uint64_t acceptedSmall = 0;
     std::vector<bool> acceptedLarge;
-    const bool small = moves.size() <= 64;
+    const bool small = count <= 64;
     if (!small) {
-        acceptedLarge.assign(moves.size(), false);
+        acceptedLarge.assign(count, false);
     }
-    for (size_t n = 0; n < moves.size(); ++n) {
-        const Move& move = moves[n];
+    for (size_t n = 0; n < count; ++n) {
+        const Move& move = list[n];
         bool accepted = validObjectID(move.objectID) &&
                         matchingObjects[move.objectID].vertexID == move.startVertexID;
         if (!accepted) {
@@ -450,11 +454,11 @@ std::vector<MatchingMesh::Move> MatchingMesh::ApplyMoves(const std::vector<Move>
             acceptedLarge[n] = true;
         }
     }
-    for (size_t n = 0; n < moves.size(); ++n) {
+    for (size_t n = 0; n < count; ++n) {
         if (small ? ((acceptedSmall >> n) & 1u) == 0 : !acceptedLarge[n]) {
             continue;
         }
-        const Move& move = moves[n];
+        const Move& move = list[n];
         if (!validVertexID(move.endVertexID)) {
             continue;
         }
