@@ -383,18 +383,21 @@ void MatchingMesh::AdjustAdjacentMatchCounts(int32_t vertexID, int32_t sign) {
 }
 
 void MatchingMesh::WalkAdjacentMatchCounts(int32_t vertexID, int32_t sign) {
-    const MatchingVertex& vertex = matchingVertices[vertexID];
+    MatchingVertex* vertices = matchingVertices.data();
+    const MatchingVertex& vertex = vertices[vertexID];
     const MatchCount& count = vertex.matchCount;
     if ((count[LEFT] | count[RIGHT] | count[UP] | count[DOWN]) == 0) {
         return; // no equal neighbour: nothing to walk
     }
     for (int32_t d = 0; d < DIRECTIONS; ++d) {
-        int32_t back = OPPOSITE[d];
-        int32_t amount = sign * (vertex.matchCount[back] + 1);
+        const int32_t back = OPPOSITE[d];
+        const int32_t amount = sign * (count[back] + 1);
+        // The walk only changes the vertices along the run, never this one.
+        const int32_t steps = count[d];
         int32_t current = vertex.adjacentID[d];
-        for (int32_t step = 0; step < vertex.matchCount[d] && current != NONE; ++step) {
-            matchingVertices[current].matchCount[back] += amount;
-            current = matchingVertices[current].adjacentID[d];
+        for (int32_t step = 0; step < steps && current != NONE; ++step) {
+            vertices[current].matchCount[back] += amount;
+            current = vertices[current].adjacentID[d];
         }
     }
 }
