@@ -2,6 +2,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/Screen.h"
+#include "engine/TextSplit.h"
 #include "ui/NumberText.h"
 #include "ui/TextResources.h"
 
@@ -15,20 +16,6 @@ namespace OrbitUI {
 UIPlacer* UIPlacer::Instance = nullptr;
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -133,9 +120,9 @@ std::vector<Element> UIPlacer::LoadUIFile(std::string_view fileName) {
 
 std::vector<Element> UIPlacer::ConvertToElementList(std::string_view text) {
     std::vector<Element> list;
-    std::vector<std::string_view> lines = Split(text, '\n');
+    std::vector<std::string_view> lines = engine::SplitText(text, '\n');
     for (std::size_t n = 1; n < lines.size(); ++n) {
-        std::vector<std::string_view> fields = Split(lines[n], ',');
+        std::vector<std::string_view> fields = engine::SplitText(lines[n], ',');
         Element element;
         element.id = std::string(fields[0]);
         float* geometry[] = {&element.minX, &element.minY, &element.maxX, &element.maxY};
@@ -189,7 +176,7 @@ std::string UIPlacer::GetClosestUIFile(std::string_view folderName) {
         if (name.find(".meta") != std::string::npos) {
             continue;
         }
-        std::vector<std::string_view> parts = Split(name, '_');
+        std::vector<std::string_view> parts = engine::SplitText(name, '_');
         std::optional<int> w, h, d;
         if (parts.size() >= 3) {
             w = ReadInt(parts[0]);

@@ -1,5 +1,7 @@
 #include "BoardScriptParser.h"
 
+#include "engine/TextSplit.h"
+
 #include <charconv>
 #include <optional>
 
@@ -23,20 +25,6 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
         }
     }
     return words;
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 template <class T> std::optional<T> ParseNumber(std::string_view text) {
@@ -82,13 +70,13 @@ bool ReadCoordinates(const std::vector<std::string_view>& words, std::size_t fir
 }
 
 void ParseSet(std::string_view board, BoardScriptParse& out) {
-    const auto rows = Split(board, '/');
+    const auto rows = engine::SplitText(board, '/');
     if (rows.size() != BoardScriptCommand::SIZE) {
         out.error = "set expects 7 rows separated by '/', got " + std::to_string(rows.size());
         return;
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto fields = Split(rows[r], ',');
+        const auto fields = engine::SplitText(rows[r], ',');
         if (fields.size() != BoardScriptCommand::SIZE) {
             out.error = "row " + std::to_string(r) + " has " + std::to_string(fields.size()) +
                         " types, expected 7";
@@ -185,7 +173,7 @@ BoardScriptParse ParseBoardScriptLine(std::string_view line) {
         break;
     case Kind::REMOVE:
         for (std::size_t i = 1; i < words.size(); ++i) {
-            const auto xy = Split(words[i], ',');
+            const auto xy = engine::SplitText(words[i], ',');
             auto x = xy.size() == 2 ? ParseNumber<int32_t>(xy[0]) : std::nullopt;
             auto y = xy.size() == 2 ? ParseNumber<int32_t>(xy[1]) : std::nullopt;
             if (!x || !y) {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/DebugLog.h"
+#include "engine/render/SurfaceBitmap.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -45,8 +46,15 @@ Bitmap LoadPng(const std::string& path) {
         DebugLog::LogWarning("cannot read image " + path + ": " + IMG_GetError());
         return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    return TakeSurfaceAsBitmap(loaded);
+}
+
+Bitmap TakeSurfaceAsBitmap(SDL_Surface* surface) {
+    if (surface == nullptr) {
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
     if (rgba == nullptr) {
         return {};
     }

@@ -1,6 +1,7 @@
 #include "engine/render/TextCache.h"
 
 #include "engine/DebugLog.h"
+#include "engine/render/SurfaceBitmap.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -106,19 +107,10 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, int w
         DebugLog::LogWarning(std::string("text not drawn: ") + TTF_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(surface);
-    if (rgba == nullptr) {
+    Bitmap bitmap = TakeSurfaceAsBitmap(surface);
+    if (bitmap.Empty()) {
         return nullptr;
     }
-    Bitmap bitmap(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int row = 0; row < rgba->h; ++row) {
-        const auto* from = static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch;
-        std::copy(from, from + rgba->w * 4, bitmap.Bytes().begin() + row * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
 
     Entry entry;
     entry.rendered.width = bitmap.Width();
