@@ -13,6 +13,10 @@ TEST(Random, SequenceIsPinnedForSeedTen) {
     for (int& draw : draws) {
         draw = generator.Range(0, 6);
     }
+    // The literal values: the same on every platform and standard library.
+    EXPECT_EQ(draws, (std::array<int, 8>{1, 1, 0, 1, 0, 0, 1, 1}));
+    EXPECT_EQ(RandomGenerator(10).NextU32(), 1234817989u);
+    EXPECT_FLOAT_EQ(RandomGenerator(10).Range(0.0f, 1.0f), 0.287503451f);
     RandomGenerator again(10);
     for (int draw : draws) {
         EXPECT_EQ(draw, again.Range(0, 6));
