@@ -1,6 +1,7 @@
 // Frame cost of a busy scene through the whole engine, against a bare loop that draws the same
 // quads straight to SDL; the cost of unchanged labels; and the CPU an idle window takes.
 
+#include "engine/BenchLabels.h"
 #include "engine/app/Engine.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Painter.h"
@@ -111,19 +112,7 @@ void BuildScene(Engine& engine, bool animate) {
         system->Play();
     }
 
-    SceneObject* canvas = scene.CreateRectObject("canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    for (int i = 0; i < 20; ++i) {
-        SceneObject* label = scene.CreateRectObject("label", canvas);
-        RectTransform* rect = label->GetRectTransform();
-        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-        rect->SetAnchoredPosition({0, -60.0f - i * 80.0f});
-        rect->SetSizeDelta({900, 70});
-        auto* text = label->AddComponent<Text>();
-        text->SetText("label number " + std::to_string(i));
-        text->SetFontSize(44);
-    }
+    benchscene::AddLabelColumn(scene, 20);
 }
 
 void BM_FrameEngine(benchmark::State& state) {

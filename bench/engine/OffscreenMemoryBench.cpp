@@ -2,6 +2,7 @@
 // as fast as the machine allows (the way captures run), with the peak resident size read after
 // 300 and after 3000 frames. The second run lets the GL driver go unpaced, for comparison.
 
+#include "engine/BenchLabels.h"
 #include "engine/app/Engine.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteAtlas.h"
@@ -70,19 +71,7 @@ void BuildScene(Engine& engine) {
                 .SetLoops(-1, LoopType::YOYO);
         }
     }
-    SceneObject* canvas = scene.CreateRectObject("canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    for (int i = 0; i < 20; ++i) {
-        SceneObject* label = scene.CreateRectObject("label", canvas);
-        RectTransform* rect = label->GetRectTransform();
-        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-        rect->SetAnchoredPosition({0, -60.0f - i * 80.0f});
-        rect->SetSizeDelta({900, 70});
-        auto* text = label->AddComponent<Text>();
-        text->SetText("label number " + std::to_string(i));
-        text->SetFontSize(44);
-    }
+    benchscene::AddLabelColumn(scene, 20);
 }
 
 /// Argument: 1 as the engine runs (waiting for the driver now and then), 0 never waiting.
