@@ -1,4 +1,5 @@
 list(APPEND ORBIT_SHELL_SOURCES
+    shell/AudioManager.cpp
     shell/GameUI.cpp
     shell/OrbitAPI.cpp
     shell/OrbitConstants.cpp

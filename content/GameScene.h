@@ -1,0 +1,73 @@
+#pragma once
+
+namespace engine {
+class Camera;
+class Canvas;
+class Scene;
+class SceneObject;
+} // namespace engine
+
+class AudioManager;
+class GameEffects;
+class GameUI;
+class OrbitAPI;
+class OrbitConstants;
+class OrbitRefs;
+
+namespace OrbitUI {
+class Board;
+class BoosterContainer;
+class Boss;
+class GoalsContainer;
+class OrbitGrid;
+class PlayerProgress;
+class UIMarkers;
+} // namespace OrbitUI
+
+namespace content {
+
+struct GameSceneOptions {
+    /// Add the facade (OrbitAPI) to the API object once everything else stands. Off, the caller
+    /// adds it (after setting OrbitAPI::sRandomSeed, say) to `apiObject`.
+    bool withFacade = true;
+    /// Set the game's tuning values on the constants object; off keeps the component defaults.
+    bool tuneForPlay = true;
+};
+
+/// The main handles of the game's scene, for the program and the tests.
+struct GameScene {
+    engine::Camera* camera = nullptr;
+    /// "_UI": the main canvas and the UI root with every view wired.
+    engine::SceneObject* uiObject = nullptr;
+    engine::Canvas* canvas = nullptr;
+    GameUI* ui = nullptr;
+    /// "_EFFECTS": the named particle effects and the two audio sources.
+    engine::SceneObject* effectsObject = nullptr;
+    GameEffects* effects = nullptr;
+    /// "InputSystems": the event system; switching it off switches every touch off.
+    engine::SceneObject* inputSystem = nullptr;
+    /// The object that carries the constants, the scene references, the audio manager and the
+    /// facade.
+    engine::SceneObject* apiObject = nullptr;
+    OrbitConstants* constants = nullptr;
+    OrbitRefs* refs = nullptr;
+    AudioManager* audio = nullptr;
+    /// nullptr when the options left it to the caller.
+    OrbitAPI* api = nullptr;
+
+    OrbitUI::Board* board = nullptr;
+    OrbitUI::OrbitGrid* grid = nullptr;
+    OrbitUI::GoalsContainer* goals = nullptr;
+    OrbitUI::PlayerProgress* progress = nullptr;
+    OrbitUI::UIMarkers* markers = nullptr;
+    OrbitUI::BoosterContainer* boosters = nullptr;
+    OrbitUI::Boss* boss = nullptr;
+};
+
+/// Builds the whole game scene into `scene`: every view and its wiring, the piece and goal
+/// sprites, the particle effect templates, the sound clips and the tuning values. The layout
+/// itself is left to the start-up's UI build, which places the board, goals row, booster tray
+/// and background by their ids.
+GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
+
+} // namespace content

@@ -1,0 +1,3 @@
+set(ORBIT_CONTENT_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
+)
