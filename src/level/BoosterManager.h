@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/routine/Routine.h"
+#include "level/BoosterReward.h"
+#include "matching/MatchType.h"
+#include "save/BoosterSaveState.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class SceneObject;
+}
+namespace OrbitUI {
+class BoosterContainer;
+}
+class TutorialSystem;
+
+/// The counts of the player's boosters: fills the tray from the save, turns match shapes into
+/// rewards that fly into the tray, and switches the tray's boosters on and off.
+class BoosterManager {
+public:
+    /// The save state is bound to the tray and handed to it, so each booster saves its count.
+    BoosterManager(OrbitUI::BoosterContainer* boosterContainer, TutorialSystem* tutorialSystem);
+    BoosterManager(const BoosterManager&) = delete;
+    BoosterManager& operator=(const BoosterManager&) = delete;
+    ~BoosterManager();
+
+    /// Fills an empty tray from the saved counts; a kind never saved gets no booster.
+    void CreateBoosters();
+    void CreateBooster(int id);
+    /// The kind's booster is created (count 0, and its tutorial started) the first time.
+    void AddToBooster(int typeID, int amount, bool isIncremental);
+    /// The boosters a removal step's match shapes earn, in order; starts their fly-ins from the
+    /// first position.
+    BoosterReward ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
+                                         const std::vector<engine::Vector3>& spawnPositions);
+    /// The reward table without any animation.
+    static BoosterReward MakeReward(const std::vector<MatchType>& matchTypes);
+    /// Flies one copy of the kind's icon to the tray, then counts it in.
+    engine::Routine AnimateBoosterCreation(BoosterType type, engine::Vector3 spawnPos);
+    engine::SceneObject* CreateFakeBooster(BoosterType type, engine::Vector3 spawnPos);
+    void SetBoostersActive(bool active);
+
+    OrbitUI::BoosterContainer* boosterContainer = nullptr;
+    std::unique_ptr<BoosterSaveState> boosterSaveState;
+    TutorialSystem* tutorialSystem = nullptr;
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/routine/Routine.h"
+#include "level/BoosterReward.h"
+#include "level/GoalHueristic.h"
+#include "level/LevelManagerState.h"
+#include "matching/MatchType.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Text;
+}
+namespace OrbitUI {
+class FailedWindow;
+class Piece;
+class SuccessWindow;
+} // namespace OrbitUI
+
+class BackgroundSceneManager;
+class BoardMessageSwapResponsePacket;
+class BoosterManager;
+class BossManager;
+class CutSceneManager;
+class GameEffects;
+class GameUI;
+class GoalManager;
+class PlayerProgressManager;
+class TutorialSystem;
+class UserExperienceManager;
+class VisualBoardManager;
+
+/// Runs the levels: owns the level's collaborators, keeps moves and score, judges win and loss
+/// after every played-back move, and starts the next level or the same one again.
+///
+/// A plain object made once by the start-up; its routines run on the facade.
+class LevelManager : public GoalLevelSource {
+public:
+    using Packets = std::vector<BoardMessageSwapResponsePacket>;
+
+    LevelManager(GameUI* gameUI, GameEffects* gameEffects);
+    LevelManager(const LevelManager&) = delete;
+    LevelManager& operator=(const LevelManager&) = delete;
+    ~LevelManager() override;
+
+    // --- routines ---
+    /// Level and score from the save, the boss and the tray for the level, its moves and goals.
+    engine::Routine SetupFrontend();
+    /// The level's cut scene, then the snapshot the first restart returns to.
+    engine::Routine StartGame();
+    /// One cycle: plays back at most one queued move, then judges the level.
+    engine::Routine Update();
+    engine::Routine RunLevel();
+    engine::Routine NextLevel();
+    engine::Routine RestartLevel();
+    engine::Routine ShowLevelCompleteUI(int score);
+    engine::Routine ShowLevelFailedUI();
+    /// Returns at once on a level without a boss.
+    engine::Routine RunBossBattle(int level);
+    engine::Routine AnimateSwap(engine::Vector2 startInput, engine::Vector2 endInput);
+    engine::Routine WaitForTutorial();
+
+    // --- operations ---
+    int GetLevel() const;
+    int GetScore() const;
+    bool IsBossLevel() const override;
+    int GetMovesAllowed(int level) const;
+    int GetMovesLeft() const { return movesLeft; }
+    void UpdateMovesLeft(int amount, bool isIncremental);
+    /// Queues the packets as one move (an empty list too); always false.
+    bool ProcessBoardMove(const Packets& packets, UserExperienceManager* ueManager, bool isBooster);
+    /// Adds a removal step's points to the score and returns them.
+    int AddToScore(int piecesRemoved);
+    int GetPoints(int piecesRemoved) const;
+    void UpdateScore(int amount, bool isIncremental);
+    /// Nothing for a booster's own removal or a step of plain threes.
+    std::optional<BoosterReward>
+    RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,
+                   const std::vector<MatchType>& matchTypes, bool isBoosterMove);
+    /// Goals met, and the success window not already showing.
+    bool IsLevelWon() const;
+    bool IsLevelFailed() const { return movesLeft <= 0; }
+    /// Starts AnimateSwap on the facade and returns.
+    void AnimateInvalidSwap(engine::Vector2 startInput, engine::Vector2 endInput);
+    void AnimateBoardShuffle();
+    void UpdateBooster(int typeID, int amount, bool isIncremental);
+    void UpdateGoal(const std::string& id, int amount, bool isIncremental);
+    void UpdateGoalBackendTarget(const std::string& id, int amount, bool isIncremental);
+    void ResetBossUI();
+    void StopBossBattle();
+    /// True when the level just reached asks for an interstitial.
+    bool ShouldShowAd() const;
+
+    // --- what goal generation reads ---
+    int GetCagedGoalCount() const override;
+    std::vector<SpritePtr> GetBoardPieceSprites() const override;
+    SpritePtr GetMatchAnySprite() const override;
+
+    /// The fixed board a lost boss level restarts on.
+    static const std::string BOSS_RESTART_BOARD;
+
+    std::array<int, 4> scoreArray = {10, 15, 20, 25};
+    std::unique_ptr<VisualBoardManager> visualBoardManager;
+    std::unique_ptr<PlayerProgressManager> playerProgressManager;
+    std::unique_ptr<GoalManager> goalManager;
+    std::unique_ptr<BoosterManager> boosterManager;
+    std::unique_ptr<BackgroundSceneManager> backgroundScene;
+    std::unique_ptr<BossManager> bossManager;
+    std::unique_ptr<TutorialSystem> tutorialSystem;
+    std::unique_ptr<CutSceneManager> cutSceneManager;
+    GameUI* ui = nullptr;
+    GameEffects* effects = nullptr;
+    std::unique_ptr<LevelManagerState> currentLevelState;
+    OrbitUI::SuccessWindow* missionSuccessWindow = nullptr;
+    OrbitUI::FailedWindow* missionFailedWindow = nullptr;
+    int movesLeft = 99;
+    engine::Text* textMovesLeft = nullptr;
+};
