@@ -3,11 +3,14 @@
 #include "engine/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 #include "save/PlayerSaveState.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -16,6 +19,11 @@ class SceneObject;
 namespace OrbitUI {
 class UIBuildFactory;
 }
+
+namespace engine {
+class CanvasGroup;
+class Transform;
+} // namespace engine
 
 class BoardMessageSwapResponsePacket;
 class GameEffects;
@@ -41,6 +49,9 @@ public:
     static inline std::unique_ptr<PlayerSaveState> playerSaveState;
     /// The seed of the global generator at set-up; the app's --seed replaces it for testing.
     static inline uint64_t sRandomSeed = 10;
+    /// Whether starting the component answers the sign-in and starts InitializeGame. Fixtures
+    /// that drive the facade's parts one by one switch it off.
+    static inline bool sStartUpOnStart = true;
 
     std::unique_ptr<GameManager> gameManager;
     /// Made by the first step of the start-up sequence, which also installs its per-cycle
@@ -79,6 +90,35 @@ public:
     /// With ads, the cameras leave the top 13 % of the screen to the banner.
     void SetCameraViewport(bool ads);
 
+    // --- start-up (OrbitAPIStartUp.cpp) ---
+    /// Launch to the first playable level, each step waiting for the one before; ends in the
+    /// main loop.
+    engine::Routine InitializeGame();
+    /// The game core's start-up, five passes of it, then a wait for the board view to be ready.
+    engine::Routine SetupBackend();
+    /// Sparkles every half second until the cloud load has completed or the sign-in failed.
+    engine::Routine WaitForCloudLogin();
+    /// The main menu leaving the screen once start was pressed.
+    engine::Routine AnimateMainMenu();
+    engine::Routine WaitForSecondsWithSparkles(float seconds, float interval);
+    /// Opens the cloud saved game again (only when signed in); `log` tags the line it writes.
+    void OpenSave(const std::string& log);
+    /// The first-run test, made once per launch; later calls answer the same.
+    bool IsFirstRun();
+    void ShowMainMenu();
+    void SetupAds();
+    void ShowSparkles();
+    /// Builds the UI from the layout, at most once unless forced.
+    void BuildUI(bool force);
+    /// Bound to the main menu's start control.
+    void AnimateCloseMainMenu();
+    engine::Tween MoveOut(engine::Transform& t, engine::Vector3 dir, float time,
+                          std::function<void()> callback);
+    engine::Tween FadeOut(engine::CanvasGroup& cg, float time, std::function<void()> callback);
+    /// Real seconds since launch at the first step of the start-up; the main loop's start.
+    double StartTime() const { return mStartTime; }
+    bool IsMainLoopRunning() const { return mMainLoopRunning; }
+
     // --- routines ---
     engine::Routine EnableServices();
     /// Forever: one pass of the game core, then one run of the level cycle; never both at once.
@@ -95,4 +135,10 @@ protected:
 
 private:
     LevelCycle mLevelCycle;
+    /// Owns the level manager that levelManager points at (made by the start-up).
+    std::shared_ptr<LevelManager> mLevelManagerOwner;
+    double mStartTime = 0.0;
+    /// The first-run answer of this launch, once asked.
+    std::optional<bool> mFirstRun;
+    bool mMainLoopRunning = false;
 };

@@ -27,6 +27,8 @@ namespace shell_test {
 /// headless engine with an overlay canvas in screen pixels.
 struct ShellScene {
     explicit ShellScene(bool withFacade = true) {
+        // The parts are driven one by one here, never by the start-up sequence.
+        OrbitAPI::sStartUpOnStart = false;
         PlayerSaveState::UsePreferenceStore(store);
         engine::HeadlessBackend::Options options;
         options.width = 1080;
@@ -55,6 +57,7 @@ struct ShellScene {
         engine::TweenManager::Default().Clear();
         PlayerSaveState::ResetSharedStores();
         OrbitAPI::playerSaveState.reset();
+        OrbitAPI::sStartUpOnStart = true;
     }
 
     engine::Scene& Scene() { return engine->GetScene(); }
