@@ -35,6 +35,9 @@ public:
     std::unique_ptr<OrbitUI::GoalEffects> goalEffect;
 
 private:
+    /// The container unless the scene has destroyed it.
+    OrbitUI::GoalsContainer* Container() const;
+
     const GoalLevelSource* mLevelSource = nullptr;
     engine::LifetimeWatch mContainerWatch;
 };

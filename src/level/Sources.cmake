@@ -1,3 +1,4 @@
 list(APPEND ORBIT_LEVEL_SOURCES
     level/GoalHueristic.cpp
+    level/GoalManager.cpp
 )

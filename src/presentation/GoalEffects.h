@@ -23,6 +23,9 @@ public:
     /// Reads the background scene, its ships and the effects from the scene references, and
     /// records where the ships start.
     explicit GoalEffects(GoalsContainer* goals);
+    ~GoalEffects();
+    GoalEffects(const GoalEffects&) = delete;
+    GoalEffects& operator=(const GoalEffects&) = delete;
 
     /// Speed of a goal icon homing in on the large ship, units per second.
     static constexpr float GOAL_FLIGHT_SPEED = 45.0f;
@@ -53,6 +56,11 @@ public:
     void AnimateAndDestroy(Goal* g);
 
 private:
+    /// A homing flight of the goal into the large ship; the goal is destroyed on arrival.
+    void FlyToShip(Goal& goal);
+
+    /// Routines still under way end when the effect goes.
+    engine::Lifetime mLifetime;
     /// The container, the ships and the scene belong to the scene and may go before this.
     engine::LifetimeWatch mContainerWatch;
     engine::LifetimeWatch mSceneWatch;

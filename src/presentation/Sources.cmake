@@ -3,6 +3,9 @@ list(APPEND ORBIT_PRESENTATION_SOURCES
     presentation/Board.cpp
     presentation/FollowTarget.cpp
     presentation/GameEffects.cpp
+    presentation/Goal.cpp
+    presentation/GoalEffects.cpp
+    presentation/GoalsContainer.cpp
     presentation/OrbitParticleSystem.cpp
     presentation/OrbitParticleSystemPool.cpp
     presentation/OrbitPool.cpp
