@@ -12,4 +12,6 @@ list(APPEND ORBIT_PRESENTATION_SOURCES
     presentation/Piece.cpp
     presentation/PiecePool.cpp
     presentation/SmoothResizeUtil.cpp
+    presentation/VisualBoardEffects.cpp
+    presentation/VisualBoardManager.cpp
 )

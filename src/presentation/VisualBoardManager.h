@@ -4,11 +4,13 @@
 #include "board/BoardPieceAnimationData.h"
 #include "board/BoardPieceMoves.h"
 #include "board/BoardUpdateInformation.h"
+#include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/routine/Routine.h"
 #include "matching/MatchType.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,21 @@ public:
     int hintFramesMax = 0;
 
 private:
+    void SetInputActive(bool isActive);
+    /// Starts a routine that runs alongside playback on the facade (the engine's runner when
+    /// there is none).
+    void StartOnHost(engine::Routine routine);
+    static void PlaySound(const char* name);
+    /// The oldest removed piece, or a spare from the pool when none is waiting.
+    OrbitUI::Piece* TakePieceForFill();
+    int Rows() const;
+    int Columns() const;
+
+    /// Goal flights started and not yet ended (landed, cut short or stopped). Shared with the
+    /// flights, which may be torn down after this object.
+    std::shared_ptr<int> mFlightsInAir = std::make_shared<int>(0);
+    /// Routines started alongside playback are dropped once this object is gone.
+    engine::Lifetime mLifetime;
     /// Reused by every removal step so that classifying one touches the heap only while the
     /// lists grow.
     std::vector<std::vector<OrbitUI::Piece*>> mMatches;

@@ -1,0 +1,654 @@
+#include "presentation/VisualBoardManager.h"
+
+#include "board/BoardManager.h"
+#include "control/UserExperienceManager.h"
+#include "core/BoardMessageCreateNewBoard.h"
+#include "core/GameManager.h"
+#include "engine/DebugLog.h"
+#include "engine/Random.h"
+#include "engine/input/Input.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenPath.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/BossManager.h"
+#include "level/LevelManager.h"
+#include "matching/MatchUtil.h"
+#include "presentation/AnimUtils.h"
+#include "presentation/Board.h"
+#include "presentation/GameEffects.h"
+#include "presentation/OrbitParticleSystem.h"
+#include "presentation/Piece.h"
+#include "progress/PlayerProgress.h"
+#include "progress/PlayerProgressManager.h"
+#include "shell/AudioManager.h"
+#include "shell/DebugSettingsManager.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "shell/OrbitConstants.h"
+#include "shell/OrbitRefs.h"
+#include "ui/OrbitGrid.h"
+#include "ui/UIMarkers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using OrbitUI::Piece;
+
+namespace {
+
+/// Fall and fill pieces start this far above the top row.
+constexpr float FILL_DROP_HEIGHT = 150.0f;
+constexpr float LANDING_JELLY_AMOUNT = 0.1f;
+constexpr float FALL_JELLY_DURATION = 0.07f;
+constexpr float FILL_JELLY_DURATION = 0.1f;
+/// The jelly starts this long before the piece lands.
+constexpr float LANDING_JELLY_LEAD = 0.1f;
+/// Fills land bottom row first, this far apart.
+constexpr float FILL_STAGGER = 0.01f;
+constexpr float LAZY_SPRITE_INTERVAL = 0.05f;
+constexpr float HINT_JELLY_AMOUNT = 2.0f;
+constexpr float HINT_JELLY_DURATION = 0.35f;
+
+const OrbitConstants* Constants() {
+    return OrbitConstants::I();
+}
+
+float SwapSpeed() {
+    return Constants() ? Constants()->SWAP_SPEED : 1.0f;
+}
+float FallSpeed() {
+    return Constants() ? Constants()->FALL_SPEED : 1.0f;
+}
+float ShuffleSpeed() {
+    return Constants() ? Constants()->SHUFFLE_SPEED : 0.25f;
+}
+
+/// How far along its path (0..1 of the length) a path through `points` passes points[1]. A
+/// Catmull-Rom curve runs through every way point, so the closest sample is the way point.
+float ProgressAtFirstWayPoint(const std::vector<engine::TweenPath::Point>& points,
+                              engine::PathType type) {
+    if (points.size() < 3) {
+        return 1.0f;
+    }
+    const engine::TweenPath path(points, type, 10);
+    const engine::TweenPath::Point target = points[1];
+    constexpr int SAMPLES = 200;
+    float best = 1.0f;
+    float bestDistance = INFINITY;
+    for (int i = 0; i <= SAMPLES; ++i) {
+        const float t = static_cast<float>(i) / SAMPLES;
+        const engine::TweenPath::Point p = path.At(t);
+        const float dx = p.x - target.x, dy = p.y - target.y, dz = p.z - target.z;
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = t;
+        }
+    }
+    return best;
+}
+
+engine::TweenPath::Point ToPoint(engine::Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+} // namespace
+
+VisualBoardManager::VisualBoardManager(LevelManager* levelManager_, GameUI* gameUI_,
+                                       GameEffects* gameEffects_)
+    : gameUI(gameUI_), gameEffects(gameEffects_), levelManager(levelManager_) {
+    board = gameUI ? gameUI->board : nullptr;
+    Init();
+    SetupVisualBoard();
+}
+
+VisualBoardManager::~VisualBoardManager() = default;
+
+void VisualBoardManager::Init() {
+    orbitAPI = OrbitAPI::Instance;
+    queue.clear();
+    removedPieces.clear();
+    currentPacketsProcessing.clear();
+    if (const OrbitConstants* constants = Constants()) {
+        idleFramesMax = constants->MAX_FRAMES_UNTIL_IDLE;
+        hintFramesMax = constants->MAX_FRAMES_UNTIL_HINT;
+    }
+}
+
+void VisualBoardManager::SetupVisualBoard() {
+    visualBoard = board;
+    if (OrbitRefs::ui) {
+        OrbitRefs::ui->visualBoard = board;
+    }
+}
+
+void VisualBoardManager::QueuePackets(Packets packets, bool isBoosterMove) {
+    queue.push_back(BoardMove{std::move(packets), isBoosterMove});
+}
+
+engine::Routine VisualBoardManager::WaitForAnimation() {
+    while (IsAnimating()) {
+        co_await engine::EndOfFrame{};
+    }
+}
+
+void VisualBoardManager::SetInputActive(bool isActive) {
+    if (orbitAPI) {
+        orbitAPI->SetInputActive(isActive);
+    }
+}
+
+void VisualBoardManager::StartOnHost(engine::Routine routine) {
+    // Grouped with the facade's routines (stopped with them), and dropped when this goes.
+    const void* host = orbitAPI ? static_cast<const void*>(orbitAPI) : this;
+    engine::RoutineRunner::Default().Start(std::move(routine), mLifetime.Watch(), host);
+}
+
+void VisualBoardManager::PlaySound(const char* name) {
+    if (AudioManager::Instance) {
+        AudioManager::Instance->PlayEffect(name);
+    }
+}
+
+engine::Routine VisualBoardManager::Update() {
+    co_await engine::EndOfFrame{};
+    if (!queue.empty()) {
+        isAnimationRunning = true;
+        SetInputActive(false);
+        currentPacketsProcessing = std::move(queue.front().packets);
+        isBoosterExecuting = queue.front().isBoosterMove;
+        queue.pop_front();
+        if (levelManager && !levelManager->IsLevelWon() && !currentPacketsProcessing.empty()) {
+            levelManager->UpdateMovesLeft(-1, true);
+        }
+        // Only the booster's own removal shows its burst; the cascades after it are plain.
+        bool isFirstStep = true;
+        for (const BoardMessageSwapResponsePacket& packet : currentPacketsProcessing) {
+            for (const BoardPieceAnimationData& step : packet.mAnimationStepsList) {
+                co_await Animate(step, isFirstStep && isBoosterExecuting);
+                isFirstStep = false;
+            }
+        }
+        ReplaceBoard();
+        if (queue.empty()) {
+            isAnimationRunning = false;
+        }
+        isBoosterExecuting = false;
+        SetInputActive(true);
+        if (queue.empty()) {
+            co_await WaitForAnimation();
+        } else {
+            // The flag is held for the next queued move, so waiting on it would never end: wait
+            // for what still moves, then hold it again (a landing flight clears it).
+            while (isExternalAnimationRunning || *mFlightsInAir > 0) {
+                co_await engine::EndOfFrame{};
+            }
+            isAnimationRunning = !queue.empty() || isAnimationRunning;
+        }
+    } else if (!isExternalAnimationRunning) {
+        SetInputActive(true);
+        ++idleFramesCount;
+        ++hintFramesCount;
+    }
+    if (idleFramesCount > idleFramesMax) {
+        idleFramesCount = 0;
+    }
+    if (hintFramesCount > hintFramesMax) {
+        PlayHintAnimation();
+        hintFramesCount = 0;
+    }
+}
+
+engine::Routine VisualBoardManager::Animate(const BoardPieceAnimationData& animData,
+                                            bool isBoosterAnimation) {
+    co_await UpdateSprites();
+    switch (animData.mType) {
+    case BoardPieceAnimationType::SWAP:
+        co_await Swap(animData);
+        break;
+    case BoardPieceAnimationType::REMOVE:
+        co_await Remove(animData, isBoosterAnimation);
+        break;
+    case BoardPieceAnimationType::FALL:
+        co_await Fall(animData);
+        break;
+    case BoardPieceAnimationType::FILL:
+        co_await Fill(animData);
+        break;
+    case BoardPieceAnimationType::SHUFFLE:
+        co_await Shuffle(animData);
+        break;
+    case BoardPieceAnimationType::START:
+    case BoardPieceAnimationType::END:
+        break;
+    }
+    co_await UpdateSprites();
+}
+
+engine::Routine VisualBoardManager::Swap(const BoardPieceAnimationData& animData) {
+    if (animData.mMovesList.empty() || !visualBoard) {
+        co_return;
+    }
+    const BoardPieceMoves& move = animData.mMovesList.front();
+    const int sx = move.mStart[0], sy = move.mStart[1];
+    const int ex = move.mEnd[0], ey = move.mEnd[1];
+    Piece* a = visualBoard->GetPiece(sx, sy);
+    Piece* b = visualBoard->GetPiece(ex, ey);
+    if (a && b) {
+        engine::Sequence sequence = AnimUtils::AnimatedSwapWith(
+            *a->GetObject().GetRectTransform(), *b->GetObject().GetRectTransform(), SwapSpeed(),
+            engine::Ease::OUT_QUAD);
+        PlaySound("swipe");
+        co_await sequence.WaitForCompletion();
+    } else {
+        engine::DebugLog::LogWarning("Swap step names an empty cell; only the records swap");
+    }
+    visualBoard->SwapPiecesData(sx, sy, ex, ey);
+}
+
+engine::Routine VisualBoardManager::Remove(const BoardPieceAnimationData& animData,
+                                           bool isBoosterAnimation) {
+    if (!animData.mInformationList.empty()) {
+        co_await HandleSpecialRemove(animData.mInformationList);
+    }
+    std::vector<Piece*> pieces = GetPieces(animData.mMovesList);
+    MatchUtil::Parse(
+        pieces, mMatches, mMatchTypes, [](Piece* piece) -> std::optional<MatchPieceInfo> {
+            if (!piece) {
+                return std::nullopt;
+            }
+            // The view stays valid: the image holds its sprite.
+            const engine::Sprite* sprite = piece->image ? piece->image->GetSprite().get() : nullptr;
+            return MatchPieceInfo{piece->index[0], piece->index[1],
+                                  sprite ? std::string_view(sprite->name) : std::string_view()};
+        });
+    int points = 0;
+    if (levelManager) {
+        levelManager->RewardBoosters(mMatches, mMatchTypes, isBoosterExecuting);
+        points = levelManager->AddToScore(static_cast<int>(pieces.size()));
+    }
+    if (DebugSettingsManager::Current().PAUSE_BEFORE_REMOVE) {
+        HighlightPieces(pieces, true);
+        co_await JustWait();
+        HighlightPieces(pieces, false);
+    }
+    if (isBoosterAnimation) {
+        co_await ShowBoosterAnimation(pieces);
+    }
+    for (size_t i = 0; i < animData.mMovesList.size() && i < pieces.size(); ++i) {
+        Piece* piece = pieces[i];
+        if (!piece) {
+            continue;
+        }
+        engine::Transform& transform = piece->GetTransform();
+        const engine::Vector3 world = transform.Position();
+        engine::Vector2 size;
+        if (const engine::RectTransform* rect = piece->GetObject().GetRectTransform()) {
+            size = rect->SizeDelta();
+        }
+        const engine::Vector3 flash = transform.TransformPoint(
+            engine::Vector3{world.x + size.x * 0.5f, world.y + size.y * 0.5f, 0.0f});
+        PlayTeleportEffect({flash.x, flash.y});
+        StartOnHost(FlyToGoal(piece->image ? piece->image->SpriteName() : std::string(),
+                              piece->imageType, world));
+        if (piece->imageType >= static_cast<int>(GridType::BOSS_SPECIAL_MAGENTA) &&
+            BossManager::Instance) {
+            BossManager::Instance->movesUntilNextThrow = 0;
+        }
+        const BoardPieceMoves& move = animData.mMovesList[i];
+        if (visualBoard) {
+            visualBoard->ClearPiece(move.mStart[0], move.mStart[1]);
+        }
+        PlaySound("match_quiet");
+        removedPieces.push_back(piece);
+        piece->Hide(true);
+    }
+    PlaySound("swipe");
+    if (levelManager && levelManager->playerProgressManager) {
+        StartOnHost(
+            levelManager->playerProgressManager->PlayScoreEffect(std::move(pieces), points));
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::Routine VisualBoardManager::Fall(const BoardPieceAnimationData& animData) {
+    if (!visualBoard) {
+        co_return;
+    }
+    const float speed = FallSpeed();
+    engine::Sequence sequence = engine::Tweens::NewSequence();
+    // Bottom row first: every source cell is read before a piece from above lands in it.
+    const int rows = Rows();
+    for (int r = 0; r < rows; ++r) {
+        for (const BoardPieceMoves& move : animData.mMovesList) {
+            if (move.mStart[1] != r) {
+                continue;
+            }
+            Piece* piece = visualBoard->GetPiece(move.mStart[0], r);
+            const engine::Vector3 target = visualBoard->GetGridLocation(move.mEnd[0], move.mEnd[1]);
+            visualBoard->SetPiece(piece, move.mEnd[0], move.mEnd[1]);
+            if (!piece) {
+                continue;
+            }
+            sequence.Insert(0, AnimUtils::Animate(piece->GetTransform(), target, true, speed,
+                                                  engine::Ease::OUT_BOUNCE));
+            if (piece->image) {
+                sequence.Insert(speed - LANDING_JELLY_LEAD,
+                                AnimUtils::AnimatedJellyScale(
+                                    piece->image->GetTransform(), LANDING_JELLY_AMOUNT,
+                                    FALL_JELLY_DURATION, engine::Ease::LINEAR, false));
+            }
+        }
+    }
+    // The falls go on while the fill starts; the fill's wait covers them.
+    co_await engine::NextFrame{};
+}
+
+Piece* VisualBoardManager::TakePieceForFill() {
+    if (!removedPieces.empty()) {
+        Piece* piece = removedPieces.front();
+        removedPieces.pop_front();
+        return piece;
+    }
+    // The board model never fills more cells than it emptied; should it, a spare piece from the
+    // pool joins the board for good rather than leave a hole.
+    Piece* spare = visualBoard ? visualBoard->GetPieceFromPool() : nullptr;
+    if (!spare) {
+        engine::DebugLog::LogError("Fill step without a removed piece to reuse; cell left empty");
+        return nullptr;
+    }
+    engine::DebugLog::LogWarning("Fill step without a removed piece to reuse; a spare joins");
+    spare->GetObject().SetParent(&visualBoard->GetObject(), false);
+    visualBoard->pieces.push_back(spare);
+    return spare;
+}
+
+engine::Routine VisualBoardManager::Fill(const BoardPieceAnimationData& animData) {
+    if (!visualBoard) {
+        co_return;
+    }
+    const float speed = FallSpeed();
+    engine::Sequence sequence = engine::Tweens::NewSequence();
+    const int rows = Rows();
+    float t = 0.0f;
+    for (int r = 0; r < rows; ++r) {
+        for (const BoardPieceMoves& move : animData.mMovesList) {
+            if (move.mEnd[1] != r) {
+                continue;
+            }
+            Piece* piece = TakePieceForFill();
+            if (!piece) {
+                continue;
+            }
+            const int x = move.mEnd[0];
+            visualBoard->SetPiece(piece, x, r);
+            piece->GetTransform().SetLocalPosition(visualBoard->GetGridLocation(x, rows - 1) +
+                                                   engine::Vector3{0, FILL_DROP_HEIGHT, 0});
+            piece->SetType(move.mEndType);
+            sequence.Insert(t, AnimUtils::Animate(piece->GetTransform(),
+                                                  visualBoard->GetGridLocation(x, r), true, speed,
+                                                  engine::Ease::OUT_BOUNCE));
+            piece->Hide(false);
+            if (piece->image) {
+                sequence.Insert(t + speed - LANDING_JELLY_LEAD,
+                                AnimUtils::AnimatedJellyScale(
+                                    piece->image->GetTransform(), LANDING_JELLY_AMOUNT,
+                                    FILL_JELLY_DURATION, engine::Ease::LINEAR, false));
+            }
+            t += FILL_STAGGER;
+        }
+    }
+    co_await sequence.WaitForCompletion();
+}
+
+engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animData) {
+    if (!visualBoard) {
+        co_return;
+    }
+    const float duration = ShuffleSpeed();
+    // The same two markers serve every piece of this shuffle.
+    std::vector<engine::Vector3> markers;
+    if (gameUI && gameUI->markers && !gameUI->markers->shuffleTransforms.empty()) {
+        const std::vector<engine::RectTransform*>& transforms = gameUI->markers->shuffleTransforms;
+        const int count = static_cast<int>(transforms.size());
+        for (int i = 0; i < 2; ++i) {
+            const engine::RectTransform* marker = transforms[engine::Random::Range(0, count)];
+            if (marker) {
+                markers.push_back(marker->LocalPosition());
+            }
+        }
+    }
+    engine::PathOptions options;
+    options.type = engine::PathType::CATMULL_ROM;
+    options.mode = engine::PathMode::FULL_3D;
+    options.resolution = 10;
+
+    engine::Sequence sequence = engine::Tweens::NewSequence();
+    // The types change once, when the first piece passes its first marker: the progress along
+    // the path at which each piece does, the earliest of them.
+    float firstPass = 1.0f;
+    const std::vector<Piece*>& pieces = visualBoard->pieces;
+    for (size_t i = 0; i < animData.mMovesList.size() && i < pieces.size(); ++i) {
+        Piece* piece = pieces[i];
+        if (!piece) {
+            continue;
+        }
+        const BoardPieceMoves& move = animData.mMovesList[i];
+        visualBoard->SetPiece(piece, move.mEnd[0], move.mEnd[1]);
+        std::vector<engine::Vector3> wayPoints = markers;
+        wayPoints.push_back(visualBoard->GetGridLocation(move.mEnd[0], move.mEnd[1]));
+        std::vector<engine::TweenPath::Point> points;
+        points.push_back(ToPoint(piece->GetTransform().LocalPosition()));
+        for (const engine::Vector3& w : wayPoints) {
+            points.push_back(ToPoint(w));
+        }
+        firstPass = std::min(firstPass, ProgressAtFirstWayPoint(points, options.type));
+        sequence.Insert(0, engine::TransformTweens::LocalPath(
+                               piece->GetTransform(), std::move(wayPoints), duration, options)
+                               .SetEase(engine::Ease::IN_OUT_BACK));
+    }
+    auto isBoardReplaced = std::make_shared<bool>(false);
+    auto replace = [this, isBoardReplaced] {
+        if (*isBoardReplaced) {
+            return;
+        }
+        *isBoardReplaced = true;
+        if (levelManager && levelManager->IsBossLevel()) {
+            CreateRandomBoard();
+        }
+        ReplaceBoard();
+        StartOnHost(LazyUpdateSprites());
+    };
+    // Every piece starts together with the same duration and curve, so the sequence's own
+    // clock tells how far along its path each one is.
+    std::weak_ptr<engine::TweenCore> clock = sequence.Core();
+    sequence.OnUpdate([clock, replace, firstPass, duration] {
+        const std::shared_ptr<engine::TweenCore> core = clock.lock();
+        if (!core) {
+            return;
+        }
+        const float linear =
+            duration > 0 ? std::clamp(core->Elapsed() / duration, 0.0f, 1.0f) : 1.0f;
+        if (std::clamp(engine::Evaluate(engine::Ease::IN_OUT_BACK, linear), 0.0f, 1.0f) >=
+            firstPass) {
+            replace();
+        }
+    });
+    sequence.OnComplete(replace);
+    co_await sequence.WaitForCompletion();
+}
+
+void VisualBoardManager::ReplaceBoard() {
+    if (currentPacketsProcessing.empty() || !ueManager) {
+        return;
+    }
+    if (const BoardMessageCreateNewBoard* layout = currentPacketsProcessing.back().Board()) {
+        ueManager->ReplaceBoard(layout->mTypeLayoutArray);
+    }
+}
+
+void VisualBoardManager::CreateRandomBoard() {
+    GameManager* gm = GameManager::Instance;
+    if (!gm) {
+        return;
+    }
+    auto* boards = gm->Get<BoardManager>(ManagerTypes::BOARD);
+    auto* ue = gm->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
+    if (!boards) {
+        return;
+    }
+    const int rows = Rows();
+    const int columns = Columns();
+    BoardDataArray grid = BoardDataArray::Complete(rows, columns, [columns](int n) {
+        const int32_t row = n / columns;
+        const int32_t column = n % columns;
+        return BoardData(static_cast<uint32_t>(engine::Random::Range(
+                             0, static_cast<int>(GridType::MAX_NORMAL_TYPES))),
+                         BoardData::CellAddress{column, row});
+    });
+    BoardPacketList packets = boards->ChangeFullBoard(grid);
+    if (ue && !packets.empty() && packets.front().Board()) {
+        ue->ReplaceBoard(packets.front().Board()->mTypeLayoutArray);
+    }
+}
+
+engine::Routine VisualBoardManager::UpdateSprites() {
+    if (visualBoard) {
+        const int rows = Rows(), columns = Columns();
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < columns; ++x) {
+                if (Piece* piece = visualBoard->GetPiece(x, y)) {
+                    piece->UpdateSprite();
+                }
+            }
+        }
+    }
+    co_await engine::NextFrame{};
+}
+
+engine::Routine VisualBoardManager::LazyUpdateSprites() {
+    const int rows = Rows(), columns = Columns();
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            // The board may have gone while this waited.
+            Piece* piece = visualBoard ? visualBoard->GetPiece(j, i) : nullptr;
+            if (piece) {
+                piece->UpdateSprite();
+                co_await engine::WaitSecondsRealtime{LAZY_SPRITE_INTERVAL};
+            }
+        }
+    }
+}
+
+void VisualBoardManager::HighlightPieces(const std::vector<Piece*>& pieces, bool active) {
+    for (Piece* piece : pieces) {
+        if (!piece) {
+            continue;
+        }
+        if (active) {
+            piece->ShowHighlight(0);
+        } else {
+            piece->HideHighlight();
+        }
+    }
+}
+
+void VisualBoardManager::HighlightPieces(bool active) {
+    if (visualBoard) {
+        HighlightPieces(visualBoard->pieces, active);
+    }
+}
+
+void VisualBoardManager::UnhiglightPieces() {
+    HighlightPieces(false);
+}
+
+std::vector<Piece*> VisualBoardManager::GetPieces(const std::vector<BoardPieceMoves>& moves) const {
+    std::vector<Piece*> pieces;
+    pieces.reserve(moves.size());
+    for (const BoardPieceMoves& move : moves) {
+        pieces.push_back(board ? board->GetPiece(move.mStart[0], move.mStart[1]) : nullptr);
+    }
+    return pieces;
+}
+
+Piece* VisualBoardManager::GetPiece(int x, int y) const {
+    return board ? board->GetPiece(x, y) : nullptr;
+}
+
+engine::Vector3 VisualBoardManager::GetBoardCenterPoint() const {
+    if (board && board->centerPoint) {
+        return board->centerPoint->Position();
+    }
+    return board ? board->GetTransform().Position() : engine::Vector3{};
+}
+
+void VisualBoardManager::PlayHintAnimation() {
+    if (!board || board->pieces.empty()) {
+        hintFramesCount = 0;
+        return;
+    }
+    const int count = static_cast<int>(board->pieces.size());
+    Piece* piece = board->GetRandomPiece();
+    for (int redraws = 0; redraws < count && piece && !piece->HasMatch(); ++redraws) {
+        piece = board->GetRandomPiece();
+    }
+    if (piece) {
+        if (gameEffects) {
+            if (OrbitUI::OrbitParticleSystem* fx = gameEffects->GetParticleSystem("sparkleArea")) {
+                fx->Play(piece->GetTransform().Position());
+            }
+        }
+        if (piece->image) {
+            AnimUtils::AnimatedJellyScale(piece->image->GetTransform(), HINT_JELLY_AMOUNT,
+                                          HINT_JELLY_DURATION, engine::Ease::LINEAR, true);
+        }
+    }
+    hintFramesCount = 0;
+}
+
+void VisualBoardManager::StopIdleAnimations() {
+    if (!board) {
+        return;
+    }
+    for (Piece* piece : board->pieces) {
+        if (piece && piece->sheenImage) {
+            engine::TweenManager::Default().Kill(piece->sheenImage);
+            piece->sheenImage->SetLocalPosition(piece->sheenStartLocations);
+        }
+    }
+}
+
+engine::Routine VisualBoardManager::JustWait() {
+    engine::Text* text =
+        gameUI && gameUI->playerProgress ? gameUI->playerProgress->textLevel : nullptr;
+    if (text) {
+        text->SetText("waiting for space");
+    }
+    while (true) {
+        if (engine::Input::GetKeyDown(engine::Key::Space) || engine::Input::GetMouseButtonDown(0)) {
+            if (text) {
+                text->SetText("space detected!");
+            }
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+int VisualBoardManager::Rows() const {
+    return board && board->grid ? static_cast<int>(board->grid->pieces.size()) : 0;
+}
+
+int VisualBoardManager::Columns() const {
+    return board && board->grid && !board->grid->pieces.empty()
+               ? static_cast<int>(board->grid->pieces.front().size())
+               : 0;
+}
