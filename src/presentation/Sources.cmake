@@ -1,6 +1,7 @@
 list(APPEND ORBIT_PRESENTATION_SOURCES
     presentation/AnimUtils.cpp
     presentation/Board.cpp
+    presentation/BoosterContainer.cpp
     presentation/FollowTarget.cpp
     presentation/GameEffects.cpp
     presentation/Goal.cpp

@@ -1,5 +1,8 @@
 list(APPEND ORBIT_SHELL_SOURCES
     shell/AudioManager.cpp
+    shell/BackgroundScene.cpp
+    shell/BackgroundSceneManager.cpp
+    shell/DebugSettingsManager.cpp
     shell/GameUI.cpp
     shell/OrbitAPI.cpp
     shell/OrbitConstants.cpp

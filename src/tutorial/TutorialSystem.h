@@ -48,4 +48,13 @@ public:
     float fingerAnimSpeed = 1.5f;
     float textAnimSpeed = 0.5f;
     bool isTutorialRunning = false;
+
+private:
+    /// Plays one tutorial, after any other that is running; saves it as seen.
+    engine::Routine Run(Tutorial tutorial);
+    /// A window open, a tutorial running, the level decided or the board animating.
+    bool IsBoardBusy() const;
+    bool CanShowOverlay() const;
+    static std::string BoosterTutorialText(int boosterID);
+    static void SetInputActive(bool active);
 };

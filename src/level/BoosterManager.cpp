@@ -1,0 +1,207 @@
+#include "level/BoosterManager.h"
+
+#include "engine/DebugLog.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "presentation/AnimUtils.h"
+#include "presentation/BoosterContainer.h"
+#include "shell/OrbitAPI.h"
+#include "shell/OrbitConstants.h"
+#include "tutorial/TutorialSystem.h"
+#include "ui/OrbitImage.h"
+#include "ui/UIUtils.h"
+
+#include <exception>
+#include <utility>
+
+namespace {
+
+/// What each match shape earns, with the rarity recorded for each booster.
+void AppendReward(MatchType type, BoosterReward& reward) {
+    auto add = [&reward](BoosterType booster, int rarity) {
+        reward.boosters.push_back(booster);
+        reward.rarities.push_back(rarity);
+    };
+    switch (type) {
+    case MatchType::HORIZONTAL_4:
+        add(BoosterType::ROW, 0);
+        break;
+    case MatchType::HORIZONTAL_5:
+        add(BoosterType::ROW, 20);
+        add(BoosterType::ROW, 20);
+        break;
+    case MatchType::VERTICAL_4:
+        add(BoosterType::COL, 0);
+        break;
+    case MatchType::VERTICAL_5:
+        add(BoosterType::COL, 30);
+        add(BoosterType::COL, 30);
+        break;
+    case MatchType::T_5:
+        add(BoosterType::ALL_OF_TYPE, 40);
+        break;
+    case MatchType::T_6:
+        add(BoosterType::ALL_OF_TYPE, 50);
+        add(BoosterType::ALL_OF_TYPE, 50);
+        break;
+    case MatchType::T_7:
+        add(BoosterType::ROW, 100);
+        add(BoosterType::COL, 100);
+        add(BoosterType::COL, 100);
+        add(BoosterType::ALL_OF_TYPE, 100);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+BoosterManager::BoosterManager(OrbitUI::BoosterContainer* container, TutorialSystem* tutorial)
+    : boosterContainer(container), tutorialSystem(tutorial) {
+    if (boosterContainer) {
+        boosterSaveState = std::make_unique<BoosterSaveState>(*boosterContainer);
+        boosterContainer->boosterSaveState = boosterSaveState.get();
+    } else {
+        // The save state reads the tray it is bound to for as long as it lives.
+        static const struct { std::vector<OrbitUI::Booster*> boosters; } sNoTray;
+        boosterSaveState = std::make_unique<BoosterSaveState>(sNoTray);
+    }
+}
+
+BoosterManager::~BoosterManager() {
+    if (boosterContainer && boosterContainer->boosterSaveState == boosterSaveState.get()) {
+        boosterContainer->boosterSaveState = nullptr;
+    }
+}
+
+void BoosterManager::CreateBoosters() {
+    if (!boosterContainer || !boosterContainer->boosters.empty()) {
+        return;
+    }
+    const auto saved = boosterSaveState->GetSavedBoosterData();
+    if (!saved) {
+        return;
+    }
+    boosterContainer->boosters.clear();
+    for (int i = 0; i < BoosterSaveState::SAVED_BOOSTER_TYPES; ++i) {
+        boosterContainer->CreateBooster(saved->typeIds[i], saved->counts[i]);
+    }
+}
+
+void BoosterManager::CreateBooster(int id) {
+    if (boosterContainer) {
+        boosterContainer->CreateBooster(id, 0);
+    }
+}
+
+void BoosterManager::AddToBooster(int typeID, int amount, bool isIncremental) {
+    if (!boosterContainer) {
+        engine::DebugLog::LogWarning("BoosterManager: no booster tray for booster " +
+                                     std::to_string(typeID));
+        return;
+    }
+    OrbitUI::Booster* booster = boosterContainer->Find(typeID);
+    if (!booster) {
+        CreateBooster(typeID);
+        booster = boosterContainer->Find(typeID);
+        if (tutorialSystem && OrbitAPI::Instance) {
+            OrbitAPI::Instance->StartRoutine(tutorialSystem->StartBoosterTutorial(typeID));
+        }
+    }
+    if (booster) {
+        booster->Add(amount, isIncremental);
+    }
+}
+
+BoosterReward BoosterManager::MakeReward(const std::vector<MatchType>& matchTypes) {
+    BoosterReward reward;
+    for (MatchType type : matchTypes) {
+        AppendReward(type, reward);
+    }
+    return reward;
+}
+
+BoosterReward
+BoosterManager::ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
+                                       const std::vector<engine::Vector3>& spawnPositions) {
+    BoosterReward reward = MakeReward(matchTypes);
+    if (!spawnPositions.empty()) {
+        reward.centerIndexOfMatch = spawnPositions.front();
+    }
+    for (BoosterType type : reward.boosters) {
+        if (OrbitAPI::Instance) {
+            OrbitAPI::Instance->StartRoutine(
+                AnimateBoosterCreation(type, reward.centerIndexOfMatch));
+        } else {
+            // No host for the fly-in: the booster still counts.
+            AddToBooster(static_cast<int>(type), 1, true);
+        }
+    }
+    return reward;
+}
+
+engine::SceneObject* BoosterManager::CreateFakeBooster(BoosterType type, engine::Vector3 spawnPos) {
+    if (!boosterContainer || !boosterContainer->boosterTemplate.Valid()) {
+        return nullptr;
+    }
+    engine::Canvas* canvas = OrbitUI::UIUtils::MainCanvas();
+    engine::SceneObject* parent = canvas ? &canvas->GetObject() : &boosterContainer->GetObject();
+    engine::Scene& scene = boosterContainer->GetScene();
+    engine::SceneObject* copy = scene.Instantiate(boosterContainer->boosterTemplate, parent,
+                                                  spawnPos, engine::Quaternion::Identity());
+    if (!copy) {
+        return nullptr;
+    }
+    if (auto* booster = copy->GetComponent<OrbitUI::Booster>()) {
+        const int index = static_cast<int>(type);
+        if (booster->imageIcon && booster->imageIcon->image && index >= 0 &&
+            index < static_cast<int>(boosterContainer->boosterSprites.size())) {
+            booster->imageIcon->image->SetSprite(boosterContainer->boosterSprites[index]);
+        }
+        // A flying copy is only a picture: it must not take presses.
+        scene.DestroyImmediate(booster);
+    }
+    copy->SetActive(true);
+    return copy;
+}
+
+engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine::Vector3 spawnPos) {
+    engine::SceneObject* copy = CreateFakeBooster(type, spawnPos);
+    engine::Vector3 target = spawnPos;
+    if (boosterContainer && boosterContainer->centerPoint) {
+        target = boosterContainer->centerPoint->Position();
+    }
+    if (boosterContainer) {
+        for (OrbitUI::Booster* booster : boosterContainer->boosters) {
+            if (booster && booster->typeID == static_cast<int>(type)) {
+                target = booster->GetTransform().Position();
+            }
+        }
+    }
+    const float duration = OrbitConstants::I() ? OrbitConstants::I()->BOOSTER_FLY_IN_SPEED : 0.5f;
+    engine::LifetimeWatch copyWatch = copy ? copy->Watch() : engine::LifetimeWatch{};
+    if (copy) {
+        co_await AnimUtils::Animate(copy->GetTransform(), target, false, duration,
+                                    engine::Ease::LINEAR);
+    } else {
+        co_await engine::WaitSecondsRealtime{duration};
+    }
+    try {
+        AddToBooster(static_cast<int>(type), 1, true);
+        if (copy && copyWatch.Alive()) {
+            copy->Destroy();
+        }
+    } catch (const std::exception& e) {
+        engine::DebugLog::LogError(std::string("Exception in booster animation: ") + e.what());
+    }
+}
+
+void BoosterManager::SetBoostersActive(bool active) {
+    if (boosterContainer) {
+        boosterContainer->SetBoostersActive(active);
+    }
+}

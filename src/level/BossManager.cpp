@@ -1,0 +1,259 @@
+#include "level/BossManager.h"
+
+#include "board/BoardManager.h"
+#include "core/GameManager.h"
+#include "engine/Random.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "level/LevelManager.h"
+#include "presentation/Board.h"
+#include "presentation/Boss.h"
+#include "presentation/Piece.h"
+#include "shell/BackgroundScene.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "shell/OrbitConstants.h"
+#include "tutorial/TutorialSystem.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+OrbitConstants::Vector2Int BossFrequency() {
+    return OrbitConstants::I() ? OrbitConstants::I()->BOSS_FREQUENCY
+                               : OrbitConstants::Vector2Int{4, 5};
+}
+
+OrbitConstants::Vector2Int BossMoves() {
+    return OrbitConstants::I() ? OrbitConstants::I()->BOSS_MOVES
+                               : OrbitConstants::Vector2Int{15, 10};
+}
+
+BoardManager* Board() {
+    return GameManager::Instance ? GameManager::Instance->Get<BoardManager>(ManagerTypes::BOARD)
+                                 : nullptr;
+}
+
+void SetInputActive(bool active) {
+    if (OrbitAPI::Instance) {
+        OrbitAPI::Instance->SetInputActive(active);
+    }
+}
+
+/// Throws leave this countdown; in practice the next throw waits for a freed animal.
+constexpr int COUNTDOWN_AFTER_THROW = 99999;
+
+} // namespace
+
+BossManager::BossManager(OrbitUI::Boss* bossView, TutorialSystem* tutorial, LevelManager* lm)
+    : boss(bossView), tutorialSystem(tutorial), levelManager(lm) {
+    Instance = this;
+    GameUI* ui = lm ? lm->ui : nullptr;
+    board = ui ? ui->visualBoard : nullptr;
+    if (board) {
+        cageParent = &board->GetTransform();
+        if (!board->pieces.empty() && board->pieces.front()) {
+            if (engine::RectTransform* rect = board->pieces.front()->GetRectTransform()) {
+                const engine::Rect r = rect->GetRect();
+                cageSize = {r.width, r.height};
+            }
+        }
+    }
+}
+
+BossManager::~BossManager() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+bool BossManager::IsBossLevel(int level) const {
+    if (level < 2) {
+        return false;
+    }
+    const int frequency = BossFrequency().x;
+    if (frequency == -1) {
+        return true;
+    }
+    if (frequency == 0) {
+        return false;
+    }
+    return level % frequency == 0;
+}
+
+BossLevelData BossManager::GetBossLevelData(int level) const {
+    std::vector<CellIndex> cells;
+    if (tutorialSystem) {
+        if (const Tutorial* tutorial = tutorialSystem->GetTutorial(level, TutorialType::BOSS)) {
+            for (const TutorialStep& step : tutorial->tutorialSteps) {
+                if (step.indexX >= 0) {
+                    cells.push_back({step.indexX, step.indexY});
+                }
+            }
+        }
+    }
+    BossLevelData data;
+    if (level == BossFrequency().x) {
+        data.cageStartPosition = {1, 6};
+    } else {
+        const int rows = board && board->grid ? board->grid->rows : 7;
+        const int columns = board && board->grid ? board->grid->columns : 7;
+        data.cageStartPosition = {engine::Random::Range(0, rows - 1), columns - 1};
+    }
+    data.cagedGoalCount =
+        static_cast<int32_t>(std::lrint(static_cast<float>(level) * 0.035714291f + 1.25f));
+    data.typeToCage = engine::Random::Range(7, 8);
+    data.isTutorialRequest = BossFrequency().x + 1 >= level;
+    if (cells.size() >= 4) {
+        data.swapToBreakCage = {cells[0], cells[1]};
+        data.swapToDropAnimal = {cells[2], cells[3]};
+    } else if (data.isTutorialRequest) {
+        // The tutorial's swaps stay off the board; the battle itself still runs.
+        mLog.Log("BossManager: the boss tutorial has fewer than four steps on the board");
+    }
+    return data;
+}
+
+void BossManager::SetUIActive(bool active) {
+    GameUI* ui = levelManager ? levelManager->ui : nullptr;
+    if (ui && ui->backgroundScene) {
+        ui->backgroundScene->GetObject().SetActive(!active);
+    }
+    if (boss) {
+        boss->GetObject().SetActive(active);
+    }
+    isRunning = active;
+    isInitialized = active;
+    DestroyCages();
+}
+
+void BossManager::DestroyCages() {
+    for (auto& [cell, cage] : cagesDictionary) {
+        auto watch = mCageWatches.find(cell);
+        if (cage && watch != mCageWatches.end() && watch->second.Alive()) {
+            cage->Destroy();
+        }
+    }
+}
+
+void BossManager::UpdateBossCageCountdown(int amount, bool isIncremental) {
+    movesUntilNextThrow = isIncremental ? movesUntilNextThrow + amount : amount;
+}
+
+bool BossManager::IsCageBroken() const {
+    return static_cast<int>(cagesDictionary.size()) < maxCages;
+}
+
+bool BossManager::IsCageAvailable() {
+    BoardManager* boardManager = Board();
+    if (!boardManager) {
+        return false;
+    }
+    std::vector<CellIndex> cells;
+    boardManager->IsPossibleToThrowCage(cells);
+    for (const CellIndex& cell : cells) {
+        possiblePlacesToCage.push_back({cell[0], cell[1]});
+    }
+    return !possiblePlacesToCage.empty();
+}
+
+void BossManager::SetCage(const Cell& indices) {
+    if (BoardManager* boardManager = Board(); boardManager && indices.size() >= 2) {
+        boardManager->SetCage({indices[0], indices[1]});
+    }
+}
+
+bool BossManager::ShouldThrowCage() {
+    if (cageChallengeMode == 1) {
+        return IsCageAvailable();
+    }
+    if (cageChallengeMode != 0) {
+        return false;
+    }
+    if (movesUntilNextThrow > 0 || static_cast<int>(cagesDictionary.size()) >= maxCages) {
+        return false;
+    }
+    return IsCageAvailable();
+}
+
+engine::Routine BossManager::Update(int level) {
+    if (ShouldThrowCage()) {
+        const auto moves = BossMoves();
+        movesUntilNextThrow = engine::Random::Range(moves.x, moves.y);
+        if (boss && boss->rectBoss) {
+            engine::TransformTweens::ShakePosition(*boss->rectBoss, 1.0f, engine::Vector3::One(),
+                                                   10, 90.0f, false, true);
+        }
+        for (const Cell& cell : possiblePlacesToCage) {
+            mLog.Log("Node: (" + std::to_string(cell[0]) + ", " + std::to_string(cell[1]) + ")");
+        }
+        const Cell first = possiblePlacesToCage.front();
+        SetCage(first);
+        co_await ThrowCage(first);
+        possiblePlacesToCage.clear();
+    }
+    if (levelManager && (levelManager->IsLevelWon() || levelManager->IsLevelFailed())) {
+        co_return;
+    }
+    if (!hasRunTutorial && tutorialSystem) {
+        co_await tutorialSystem->StartBossTutorial(level);
+        hasRunTutorial = true;
+    }
+    co_await engine::EndOfFrame{};
+}
+
+engine::Routine BossManager::ThrowCage(Cell index) {
+    SetInputActive(false);
+    OrbitUI::Piece* piece =
+        board && index.size() >= 2 ? board->GetPiece(index[0], index[1]) : nullptr;
+    engine::SceneObject* cage = nullptr;
+    if (boss && boss->goCage.Valid()) {
+        cage = boss->GetScene().Instantiate(boss->goCage, &boss->GetObject());
+    }
+    if (cage) {
+        if (boss->rectBoss) {
+            cage->GetTransform().SetPosition(boss->rectBoss->Position());
+        }
+        engine::RectTransform* cageRect = cage->GetRectTransform();
+        if (cageRect) {
+            cageRect->SetSizeDelta(cageSize);
+        }
+        if (!cagesDictionary.contains(index)) {
+            cagesDictionary[index] = cage;
+            mCageWatches[index] = cage->Watch();
+        }
+        const engine::LifetimeWatch watch = cage->Watch();
+        if (piece) {
+            if (engine::RectTransform* pieceRect = piece->GetRectTransform();
+                pieceRect && cageRect) {
+                const engine::Rect r = pieceRect->GetRect();
+                cageRect->SetSizeDelta({r.width, r.height});
+            }
+            co_await engine::TransformTweens::Move(cage->GetTransform(),
+                                                   piece->GetTransform().Position(), 1.0f);
+        }
+        if (watch.Alive() && cageParent) {
+            cage->SetParent(&cageParent->GetObject(), true);
+        }
+    }
+    SetInputActive(true);
+    movesUntilNextThrow = COUNTDOWN_AFTER_THROW;
+}
+
+engine::SceneObject* BossManager::PopCage(const Cell& index) {
+    auto it = cagesDictionary.find(index);
+    if (it == cagesDictionary.end()) {
+        return nullptr;
+    }
+    engine::SceneObject* cage = it->second;
+    auto watch = mCageWatches.find(index);
+    const bool alive = watch != mCageWatches.end() && watch->second.Alive();
+    cagesDictionary.erase(it);
+    if (watch != mCageWatches.end()) {
+        mCageWatches.erase(watch);
+    }
+    return alive ? cage : nullptr;
+}

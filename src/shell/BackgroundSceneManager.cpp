@@ -1,0 +1,19 @@
+#include "shell/BackgroundSceneManager.h"
+
+#include "shell/BackgroundScene.h"
+#include "shell/GameUI.h"
+
+BackgroundSceneManager::BackgroundSceneManager(GameUI* ui)
+    : backgroundScene(ui ? ui->backgroundScene : nullptr) {}
+
+void BackgroundSceneManager::UpdateScene() {
+    if (backgroundScene) {
+        backgroundScene->UpdateScene();
+    }
+}
+
+void BackgroundSceneManager::FitToScreen() {
+    if (backgroundScene) {
+        backgroundScene->FitToScreen();
+    }
+}

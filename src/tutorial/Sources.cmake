@@ -1,0 +1,4 @@
+list(APPEND ORBIT_TUTORIAL_SOURCES
+    tutorial/CutSceneManager.cpp
+    tutorial/TutorialSystem.cpp
+)
