@@ -7,13 +7,16 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "level/LevelManager.h"
+#include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/UIBuildFactory.h"
 
-// The level manager, the settings, the phone's sign-in and the cloud saved game are brought in by
-// the start-up sequence; until they exist the operations that reach them below do nothing.
+// The level manager and the settings are made by the start-up sequence; until then the
+// operations that reach them below do nothing.
 
 OrbitAPI::OrbitAPI() = default;
 
@@ -51,30 +54,36 @@ void OrbitAPI::CopySceneReferences() {
     inputSystem = OrbitRefs::inputSystem;
 }
 
-int OrbitAPI::ProcessBoardMoves(const std::vector<BoardMessageSwapResponsePacket>&,
-                                UserExperienceManager&, bool) {
-    // The level manager queues the move with the visual board and answers for it.
-    return 0;
+int OrbitAPI::ProcessBoardMoves(const std::vector<BoardMessageSwapResponsePacket>& packets,
+                                UserExperienceManager& ueManager, bool isBooster) {
+    if (!levelManager) {
+        return 0;
+    }
+    return levelManager->ProcessBoardMove(packets, &ueManager, isBooster);
 }
 
-void OrbitAPI::AnimateInvalidSwap(engine::Vector2, engine::Vector2) {
-    // The level manager animates the two pieces there and back.
+void OrbitAPI::AnimateInvalidSwap(engine::Vector2 startIndex, engine::Vector2 endIndex) {
+    if (levelManager) {
+        levelManager->AnimateInvalidSwap(startIndex, endIndex);
+    }
 }
 
 int OrbitAPI::GetLevel() const {
-    return 0;
+    return levelManager ? levelManager->GetLevel() : 0;
 }
 
 bool OrbitAPI::IsLevelWon() const {
-    return false;
+    return levelManager && levelManager->IsLevelWon();
 }
 
 bool OrbitAPI::IsLevelFailed() const {
-    return false;
+    return levelManager && levelManager->IsLevelFailed();
 }
 
-void OrbitAPI::UpdateBooster(int, int, bool) {
-    // The level manager hands this to its booster manager.
+void OrbitAPI::UpdateBooster(int typeID, int amount, bool isIncremental) {
+    if (levelManager) {
+        levelManager->UpdateBooster(typeID, amount, isIncremental);
+    }
 }
 
 void OrbitAPI::SetInputActive(bool isActive) {
@@ -84,19 +93,28 @@ void OrbitAPI::SetInputActive(bool isActive) {
 }
 
 void OrbitAPI::SkipTutorial() {
-    // The level manager's tutorial system stops its tutorial.
+    if (levelManager && levelManager->tutorialSystem) {
+        levelManager->tutorialSystem->StopTutorial();
+    }
 }
 
 void OrbitAPI::ResetHintTimer() {
-    // The visual board manager restarts its hint count and stops its idle animations.
+    if (levelManager && levelManager->visualBoardManager) {
+        levelManager->visualBoardManager->hintFramesCount = 0;
+        levelManager->visualBoardManager->StopIdleAnimations();
+    }
 }
 
 void OrbitAPI::StopIdleAnimation() {
-    // The visual board manager restarts its idle count and stops its idle animations.
+    if (levelManager && levelManager->visualBoardManager) {
+        levelManager->visualBoardManager->idleFramesCount = 0;
+        levelManager->visualBoardManager->StopIdleAnimations();
+    }
 }
 
 void OrbitAPI::SaveGame() {
-    // The save state writes the portable store to the cloud saved game.
+    // Every value is already in the local and portable stores, written as it changed; copying
+    // the portable store to the cloud saved game comes with the cloud service.
 }
 
 void OrbitAPI::DeleteSaveGame() {
