@@ -169,11 +169,11 @@ engine::Routine VisualBoardManager::Update() {
             levelManager->UpdateMovesLeft(-1, true);
         }
         // Only the booster's own removal shows its burst; the cascades after it are plain.
-        bool isFirstStep = true;
-        for (const BoardMessageSwapResponsePacket& packet : currentPacketsProcessing) {
-            for (const BoardPieceAnimationData& step : packet.mAnimationStepsList) {
-                co_await Animate(step, isFirstStep && isBoosterExecuting);
-                isFirstStep = false;
+        for (size_t p = 0; p < currentPacketsProcessing.size(); ++p) {
+            const std::vector<BoardPieceAnimationData>& steps =
+                currentPacketsProcessing[p].mAnimationStepsList;
+            for (size_t i = 0; i < steps.size(); ++i) {
+                co_await Animate(steps[i], p == 0 && i == 0 && isBoosterExecuting);
             }
         }
         ReplaceBoard();
@@ -287,14 +287,16 @@ engine::Routine VisualBoardManager::Remove(const BoardPieceAnimationData& animDa
         if (!piece) {
             continue;
         }
+        // The flash goes where the piece leaves: the middle of its rectangle.
         engine::Transform& transform = piece->GetTransform();
         const engine::Vector3 world = transform.Position();
-        engine::Vector2 size;
+        engine::Vector3 middle{};
         if (const engine::RectTransform* rect = piece->GetObject().GetRectTransform()) {
-            size = rect->SizeDelta();
+            const engine::Vector2 size = rect->SizeDelta();
+            const engine::Vector2 pivot = rect->Pivot();
+            middle = {(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f};
         }
-        const engine::Vector3 flash = transform.TransformPoint(
-            engine::Vector3{world.x + size.x * 0.5f, world.y + size.y * 0.5f, 0.0f});
+        const engine::Vector3 flash = transform.TransformPoint(middle);
         PlayTeleportEffect({flash.x, flash.y});
         StartOnHost(FlyToGoal(piece->image ? piece->image->SpriteName() : std::string(),
                               piece->imageType, world));
