@@ -18,4 +18,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/UserExperienceManagerTest.cpp
     game/ControlRouterTest.cpp
     game/UserExperienceInputHandlerTest.cpp
+    game/GoalsTest.cpp
 )
