@@ -132,6 +132,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
 
 private:
     LevelCycle mLevelCycle;

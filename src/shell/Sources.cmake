@@ -5,6 +5,7 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/DebugSettingsManager.cpp
     shell/GameUI.cpp
     shell/OrbitAPI.cpp
+    shell/OrbitAPIStartUp.cpp
     shell/OrbitConstants.cpp
     shell/OrbitRefs.cpp
 )

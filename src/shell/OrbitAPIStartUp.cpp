@@ -1,0 +1,287 @@
+// The start-up sequence: from launch to the first playable level, each step waiting for the one
+// before, ending in the main loop.
+
+#include "shell/OrbitAPI.h"
+
+#include "control/ControlManagers.h"
+#include "control/UserExperienceManagerNormal.h"
+#include "core/GameManager.h"
+#include "engine/DebugLog.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "level/LevelManager.h"
+#include "presentation/AnimUtils.h"
+#include "presentation/GameEffects.h"
+#include "presentation/OrbitParticleSystem.h"
+#include "progress/PlayerProgress.h"
+#include "save/PlayerSaveState.h"
+#include "shell/DebugSettingsManager.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitRefs.h"
+#include "ui/OrbitWindow.h"
+#include "ui/UIBuildFactory.h"
+
+#include <string>
+
+namespace {
+
+constexpr float FIRST_STEP_DELAY = 0.1f;
+constexpr float SPARKLE_INTERVAL = 0.5f;
+constexpr int BACKEND_PASSES = 5;
+// A first launch opens the cloud save no earlier than this after launch.
+constexpr double FIRST_RUN_SAVE_WAIT = 6.0;
+constexpr float CLOUD_READ_WAIT = 1.0f;
+constexpr float START_PULSE_AMOUNT = 0.1f;
+constexpr float START_PULSE_DURATION = 0.35f;
+constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+std::string Seconds(double value) {
+    return std::to_string(value);
+}
+
+bool Switch(bool DebugSettings::*field) {
+    return DebugSettingsManager::Current().*field;
+}
+
+} // namespace
+
+void OrbitAPI::Start() {
+    if (!sStartUpOnStart) {
+        return;
+    }
+    // No game-services client runs on this device, so the sign-in that began at creation can
+    // only fail: the cloud load counts as done and the run goes on with local values.
+    engine::DebugLog::Log("savegame-: no game services on this device, sign-in unavailable");
+    OnUserLoginFailed();
+    StartRoutine(InitializeGame(), "InitializeGame");
+}
+
+engine::Routine OrbitAPI::InitializeGame() {
+    mStartTime = engine::Time::RealtimeSinceStartup();
+    co_await engine::WaitSecondsRealtime{FIRST_STEP_DELAY};
+
+    CopySceneReferences();
+    const bool mainMenu = Switch(&DebugSettings::MAIN_MENU);
+    OrbitUI::MainMenuWindow* menu = ui ? ui->windowMainMenu : nullptr;
+    if (mainMenu) {
+        if (menu) {
+            menu->Show();
+        }
+        // The animated splash comes with the menu's own art; without it the menu stands alone.
+        if (ui && ui->windowSplashScreen) {
+            ui->windowSplashScreen->GetObject().SetActive(false);
+        }
+    } else {
+        if (menu) {
+            menu->Close();
+        }
+        if (ui && ui->windowSplashScreen) {
+            ui->windowSplashScreen->GetObject().SetActive(false);
+        }
+        isMenuClosing = true;
+    }
+    mLevelManagerOwner = std::make_shared<LevelManager>(ui, effects);
+    levelManager = mLevelManagerOwner.get();
+    SetLevelCycle([this] { return levelManager->Update(); });
+    // The audio settings manager joins here once the settings window has its behaviour.
+    ShowMainMenu();
+    co_await engine::WaitSecondsRealtime{FIRST_STEP_DELAY};
+
+    BuildUI(false);
+    co_await WaitForCloudLogin();
+
+    co_await SetupBackend();
+
+    ToggleActiveUIElements(engine::Layers::FromName("Menu"));
+    const bool firstRun = IsFirstRun();
+    if (firstRun) {
+        engine::DebugLog::Log("savegame-: 1 waiting 3, " +
+                              Seconds(engine::Time::RealtimeSinceStartup()));
+    }
+    if (menu && menu->buttonStart) {
+        menu->buttonStart->SetInteractable(true);
+        AnimUtils::AnimatedJellyScale(menu->buttonStart->GetTransform(), START_PULSE_AMOUNT,
+                                      START_PULSE_DURATION, engine::Ease::LINEAR, false)
+            .SetLoops(-1);
+    }
+    co_await WaitForMainMenuToClose();
+
+    const double now = engine::Time::RealtimeSinceStartup();
+    const double elapsed = now - mStartTime;
+    engine::DebugLog::Log("savegame-: 2 elapsed " + Seconds(elapsed) + " start " +
+                          Seconds(mStartTime) + " endtiem " + Seconds(now));
+    if (elapsed < FIRST_RUN_SAVE_WAIT && firstRun) {
+        engine::DebugLog::Log("savegame-: 3 waiting " + Seconds(elapsed) + ", " + Seconds(now));
+        co_await engine::WaitSecondsRealtime{static_cast<float>(FIRST_RUN_SAVE_WAIT - elapsed) +
+                                             1.0f};
+    }
+
+    OpenSave("TI11");
+    engine::DebugLog::Log("gamesave-: waiting 1 ," + Seconds(engine::Time::RealtimeSinceStartup()));
+    co_await engine::WaitSecondsRealtime{CLOUD_READ_WAIT};
+
+    engine::DebugLog::Log("savegame-: setting up frontend");
+    co_await levelManager->SetupFrontend();
+
+    SetupAds();
+    engine::DebugLog::Log("savegame-: setting up game");
+    co_await levelManager->StartGame();
+
+    mMainLoopRunning = true;
+    co_await StartMainLoop();
+}
+
+engine::Routine OrbitAPI::WaitForCloudLogin() {
+    while (!(playerSaveState && playerSaveState->IsCloudLoadingCompleted())) {
+        ShowSparkles();
+        co_await engine::WaitSecondsRealtime{SPARKLE_INTERVAL};
+    }
+}
+
+engine::Routine OrbitAPI::SetupBackend() {
+    // A game started again in the same process must not take the last run's board for this one.
+    UserExperienceManagerNormal::IsBoardReady = false;
+    InstallControlManagers(*gameManager);
+    co_await gameManager->StartUp();
+    for (int pass = 0; pass < BACKEND_PASSES; ++pass) {
+        co_await gameManager->RunFrame();
+    }
+    while (!UserExperienceManagerNormal::IsBoardReady) {
+        co_await engine::NextFrame{};
+    }
+}
+
+bool OrbitAPI::IsFirstRun() {
+    if (!mFirstRun) {
+        mFirstRun = PlayerSaveState::IsFirstRun();
+    }
+    return *mFirstRun;
+}
+
+void OrbitAPI::OpenSave(const std::string& log) {
+    engine::DebugLog::Log("savegame-: " + log + " time " +
+                          Seconds(engine::Time::RealtimeSinceStartup()));
+    // The cloud saved game is read again only for a signed-in player; without game services
+    // nobody signs in, so the local values stand.
+    if (playerSaveState && playerSaveState->isUserLoggedIn) {
+        engine::DebugLog::Log(std::string("savegame-: no cloud client to open ") +
+                              PlayerSaveState::SAVE_GAME_NAME);
+    }
+}
+
+void OrbitAPI::ShowMainMenu() {
+    if (!Switch(&DebugSettings::MAIN_MENU) || !ui || !ui->windowMainMenu) {
+        return;
+    }
+    if (ui->windowMainMenu->buttonStart) {
+        ui->windowMainMenu->buttonStart->SetInteractable(false);
+    }
+    ui->windowMainMenu->Show();
+}
+
+void OrbitAPI::BuildUI(bool force) {
+    // Without a settings component the switch reads as on until the first build.
+    DebugSettingsManager* settings = DebugSettingsManager::Instance;
+    const bool autoBuild = settings ? settings->AUTO_BUILD_UI : !uiBuildFactory;
+    if (!autoBuild && !force) {
+        return;
+    }
+    if (settings) {
+        settings->AUTO_BUILD_UI = false;
+    }
+    uiBuildFactory = std::make_unique<OrbitUI::UIBuildFactory>(OrbitRefs::uiBootstrapFilesDir);
+    uiBuildFactory->Build();
+}
+
+void OrbitAPI::SetupAds() {
+    if (!ui || !ui->playerProgress) {
+        return;
+    }
+    engine::RectTransform* panel = ui->playerProgress->GetObject().GetRectTransform();
+    if (!panel) {
+        return;
+    }
+    // There is no ad service on this device: no banner can show, so the panel takes the
+    // no-banner place below the notch whatever ALLOW_ADS says.
+    const float height = static_cast<float>(engine::Screen::Height());
+    const float notch =
+        height > 0.0f ? (height - engine::Screen::SafeArea().height) * REFERENCE_HEIGHT / height
+                      : 0.0f;
+    engine::DebugLog::Log("Notch size " + std::to_string(notch));
+    panel->SetAnchoredPosition({panel->AnchoredPosition().x, -notch});
+}
+
+void OrbitAPI::ShowSparkles() {
+    if (!effects) {
+        return;
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    for (int i = 0; i < 2; ++i) {
+        OrbitUI::OrbitParticleSystem* sparkle = effects->GetParticleSystem("sparkleArea");
+        if (!sparkle || !camera) {
+            continue;
+        }
+        const float x = engine::Random::Range(0.0f, 1.0f);
+        const float y = engine::Random::Range(0.0f, 1.0f);
+        sparkle->Play(camera->ViewportToWorldPoint({x, y, 100.0f}));
+    }
+}
+
+engine::Routine OrbitAPI::WaitForSecondsWithSparkles(float seconds, float interval) {
+    while (seconds > 0.0f) {
+        seconds -= interval;
+        ShowSparkles();
+        co_await engine::WaitSecondsRealtime{interval};
+    }
+    co_await engine::NextFrame{};
+}
+
+void OrbitAPI::AnimateCloseMainMenu() {
+    isMenuClosing = true;
+    StartRoutine(AnimateMainMenu(), "AnimateMainMenu");
+}
+
+engine::Routine OrbitAPI::AnimateMainMenu() {
+    OrbitUI::MainMenuWindow* menu = ui ? ui->windowMainMenu : nullptr;
+    if (!menu) {
+        co_return;
+    }
+    if (menu->buttonStart) {
+        menu->buttonStart->SetInteractable(false);
+        engine::Transform& start = menu->buttonStart->GetTransform();
+        if (engine::Transform* parent = start.Parent()) {
+            MoveOut(*parent, start.Position() * -2.0f, 2.0f, nullptr);
+        }
+    }
+    engine::Transform& window = menu->GetTransform();
+    engine::Tween leaving =
+        MoveOut(window, window.Position() * -1.0f, 5.0f, [menu] { menu->Close(); });
+    co_await leaving;
+}
+
+engine::Tween OrbitAPI::MoveOut(engine::Transform& t, engine::Vector3 dir, float time,
+                                std::function<void()> callback) {
+    engine::Tween tween = engine::TransformTweens::Move(t, dir, time, false);
+    tween.SetEase(engine::Ease::IN_OUT_ELASTIC);
+    if (callback) {
+        tween.OnComplete(std::move(callback));
+    }
+    return tween;
+}
+
+engine::Tween OrbitAPI::FadeOut(engine::CanvasGroup& cg, float time,
+                                std::function<void()> callback) {
+    engine::Tween tween = engine::TransformTweens::Fade(cg, 0.1f, time);
+    if (callback) {
+        tween.OnComplete(std::move(callback));
+    }
+    return tween;
+}
