@@ -1,39 +1,80 @@
 #include "content/GameScene.h"
 
-#include "engine/render/Color.h"
-#include "engine/scene/Camera.h"
+#include "content/Art.h"
+#include "content/Effects.h"
+#include "content/SceneAudio.h"
+#include "content/SceneBuilders.h"
+#include "content/Sounds.h"
+
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasScaler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
+#include "presentation/Board.h"
 #include "presentation/GameEffects.h"
 #include "shell/AudioManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 #include "shell/OrbitRefs.h"
+#include "ui/OrbitWindow.h"
+#include "ui/UIUtils.h"
 
 namespace content {
 
-GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
-    GameScene parts;
+namespace {
 
-    engine::SceneObject* cameraObject = scene.CreateObject("Main Camera");
-    cameraObject->SetTag("MainCamera");
-    parts.camera = cameraObject->AddComponent<engine::Camera>();
-    parts.camera->SetBackgroundColor(engine::Color::FromBytes(8, 6, 28));
+void BuildEffectsRoot(engine::Scene& scene, GameScene& parts) {
+    parts.effectsObject = scene.CreateRectObject("_EFFECTS");
+    // Effects draw over the whole UI, in the same screen pixels.
+    auto* canvas = parts.effectsObject->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(10);
+    parts.effects = parts.effectsObject->AddComponent<GameEffects>();
+    Effects::AddTemplates(scene, *parts.effects);
+    auto* audio = parts.effectsObject->AddComponent<SceneAudio>();
+    audio->music.SetLoop(true);
+    parts.effects->musicAudio = &audio->music;
+    parts.effects->effectsAudio = &audio->effects;
+}
+
+} // namespace
+
+GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    Art::PaintAll();
+    GameScene parts;
+    parts.camera = BuildCamera(scene);
 
     parts.uiObject = scene.CreateRectObject("_UI");
     parts.canvas = parts.uiObject->AddComponent<engine::Canvas>();
     // The whole 1080 x 1920 reference stays visible on any screen shape.
     parts.uiObject->AddComponent<engine::CanvasScaler>()->SetScreenMatchMode(
         engine::ScreenMatchMode::EXPAND);
+    OrbitUI::UIUtils::SetMainCanvas(parts.canvas);
     parts.ui = parts.uiObject->AddComponent<GameUI>();
     parts.ui->canvasMain = parts.canvas;
+    BuildBackdrop(scene);
 
-    parts.effectsObject = scene.CreateObject("_EFFECTS");
-    parts.effects = parts.effectsObject->AddComponent<GameEffects>();
+    // Children of the UI root draw in this order: background scene, panel, goals, board, tray,
+    // boss, windows.
+    engine::SceneObject* bgScene = BuildBackgroundScene(scene, parts);
+    BuildHud(scene, parts);
+    BuildBoard(scene, parts, bgScene);
+    BuildTrayBossAndWindows(scene, parts);
+    if (engine::SceneObject* bigShip = parts.uiObject->FindChild("ExtraLargeShip")) {
+        // The goals fly into it: it passes over them, under the windows.
+        bigShip->SetSiblingIndex(parts.ui->windowMissionSuccess->GetObject().SiblingIndex());
+    }
+    parts.ui->playerProgress = parts.progress;
+    parts.ui->goalsContainer = parts.goals;
+    parts.ui->board = parts.board;
+    parts.ui->visualBoard = parts.board;
+    parts.ui->boosterContainer = parts.boosters;
+    parts.ui->boss = parts.boss;
+    parts.ui->markers = parts.markers;
+    parts.ui->Reload();
+
+    BuildEffectsRoot(scene, parts);
 
     parts.inputSystem = scene.CreateObject("InputSystems");
     parts.inputSystem->AddComponent<engine::EventSystem>();
@@ -44,6 +85,10 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         parts.constants->ConfigureForPlay();
     }
     parts.audio = parts.apiObject->AddComponent<AudioManager>();
+    parts.audio->audioClips = Sounds::All();
+    // One source for every sound effect, so the sound switch silences the named ones too.
+    parts.audio->effectsSource = parts.effects->effectsAudio;
+    parts.audio->musicSource = parts.effects->musicAudio;
     parts.refs = parts.apiObject->AddComponent<OrbitRefs>();
     parts.refs->FindReferences();
     if (options.withFacade) {

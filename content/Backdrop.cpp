@@ -1,0 +1,142 @@
+#include "content/Art.h"
+#include "content/GameScene.h"
+#include "content/SceneBuilders.h"
+#include "content/SceneKit.h"
+
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/CanvasScaler.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "shell/BackgroundScene.h"
+#include "shell/GameUI.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+/// Keeps the main camera's world in screen pixels, the units of the overlay canvases, so that
+/// screen-to-world conversions (the background's fit, the start-up sparkles) land where the UI
+/// and the effects draw, on any window size.
+class PixelCamera : public Component {
+protected:
+    void Awake() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    void Fit() {
+        auto* camera = GetObject().GetComponent<Camera>();
+        const float w = static_cast<float>(Screen::Width());
+        const float h = static_cast<float>(Screen::Height());
+        if (!camera || w <= 0 || h <= 0) {
+            return;
+        }
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(h / 2);
+        GetTransform().SetPosition({w / 2, h / 2, -10});
+    }
+};
+
+} // namespace
+
+Camera* BuildCamera(Scene& scene) {
+    SceneObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetBackgroundColor(Color::FromBytes(8, 6, 28));
+    cameraObject->AddComponent<PixelCamera>();
+    return camera;
+}
+
+void BuildBackdrop(Scene& scene) {
+    SceneObject* root = scene.CreateRectObject("Backdrop");
+    auto* canvas = root->AddComponent<Canvas>();
+    // Drawn before the game's UI canvas.
+    canvas->SetSortingOrder(-1);
+    root->AddComponent<CanvasScaler>()->SetScreenMatchMode(ScreenMatchMode::EXPAND);
+
+    Picture(Fill(scene, "Sky", root), Art::SKY);
+    Picture(Place(scene, "Nebula", root, {0, 0.25f}, {-520, -500}, {1300, 1000}), Art::NEBULA,
+            Color::FromBytes(120, 60, 220, 90));
+    Picture(Place(scene, "Nebula", root, {1, 0.75f}, {-520, -450}, {1100, 900}), Art::NEBULA,
+            Color::FromBytes(40, 170, 220, 60));
+
+    // Placed by a generator of their own: the sky is the same on every run and draws nothing
+    // from the game's sequence.
+    RandomGenerator skyRandom(1977);
+    for (int i = 0; i < 90; ++i) {
+        const Vector2 anchor{skyRandom.Range(0.0f, 1.0f), skyRandom.Range(0.0f, 1.0f)};
+        const float size = skyRandom.Range(10.0f, 34.0f);
+        Image* star = Picture(Place(scene, "Star", root, anchor, {0, 0}, {size, size}), Art::STAR,
+                              Color(1, 1, 1, skyRandom.Range(0.35f, 0.95f)));
+        TransformTweens::Fade(*star, 0.15f, skyRandom.Range(1.2f, 3.0f))
+            .SetLoops(-1, LoopType::YOYO)
+            .SetEase(Ease::IN_OUT_SINE)
+            .SetDelay(skyRandom.Range(0.0f, 1.5f));
+    }
+}
+
+SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
+    // The background scene's element is the area its ship roams; the rating popups use it too.
+    SceneObject* object = PlaceByPercent(scene, "BackgroundScene", parts.uiObject, 49, 66, 51, 75);
+    auto* background = object->AddComponent<OrbitUI::SpaceBackgroundScene>();
+    background->id = "bg_scene";
+    background->bounds = background;
+
+    const auto marker = [&](const std::string& name) {
+        return &scene.CreateRectObject(name, object)->GetTransform();
+    };
+    background->mapMinX = marker("MapMinX");
+    background->mapMaxX = marker("MapMaxX");
+    background->mapMinY = marker("MapMinY");
+    background->mapMaxY = marker("MapMaxY");
+    background->planetStart = marker("PlanetStart");
+    background->planetEnd = marker("PlanetEnd");
+    background->planetSize = {1, 2};
+    for (int i = 0; i < Art::PLANETS; ++i) {
+        background->planets.push_back(Art::Get(Art::PlanetName(i)));
+    }
+
+    // The first level's planet is already there; later ones slide in at each level start.
+    SceneObject* planet = scene.CreateObject("Planet 0", object);
+    planet->SetLayer(9);
+    auto* planetPicture = planet->AddComponent<SpriteRenderer>();
+    planetPicture->SetSprite(background->planets.front());
+    planetPicture->SetSortingOrder(3);
+    planet->GetTransform().SetPosition({760, 1400, 0});
+    background->currentPlanet = planet;
+
+    SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
+    Picture(ship, Art::SHIP)->SetPreserveAspect(true);
+    background->ship = &ship->GetTransform();
+
+    // The big ship of the goal pick-up crosses the screen above the goals row, right to left.
+    SceneObject* bigShip =
+        Place(scene, "ExtraLargeShip", parts.uiObject, {0, 0}, {1400, 1180}, {420, 210});
+    bigShip->GetRectTransform()->SetPivot({0.5f, 0.5f});
+    Picture(bigShip, Art::SHIP)->SetPreserveAspect(true);
+    bigShip->SetActive(false);
+    background->extraLargeShip = &bigShip->GetTransform();
+    SceneObject* pickupStart =
+        Place(scene, "GoalPickupStart", parts.uiObject, {0, 0}, {1400, 1180}, {0, 0});
+    SceneObject* pickupEnd =
+        Place(scene, "GoalPickupEnd", parts.uiObject, {0, 0}, {-400, 1180}, {0, 0});
+    background->goalPickupStart = &pickupStart->GetTransform();
+    background->goalPickupEnd = &pickupEnd->GetTransform();
+
+    parts.ui->backgroundScene = background;
+    return object;
+}
+
+} // namespace content

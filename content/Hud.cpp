@@ -1,0 +1,287 @@
+#include "content/Art.h"
+#include "content/GameScene.h"
+#include "content/SceneBuilders.h"
+#include "content/SceneKit.h"
+
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "presentation/BoosterContainer.h"
+#include "presentation/Boss.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "progress/PlayerProgress.h"
+#include "shell/GameUI.h"
+#include "ui/OrbitImage.h"
+#include "ui/OrbitWindow.h"
+#include "ui/SmoothHorizontalLayout.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
+const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
+
+void BuildScorePopup(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    RectTransform& rect = root.MakeRectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({140, 60});
+    SceneObject* shadow = Fill(scene, "Shadow", &root);
+    shadow->GetRectTransform()->SetAnchoredPosition({3, -3});
+    Label(shadow, "", 44, Color(0, 0, 0, 0.6f));
+    Text* text = Label(Fill(scene, "Points", &root), "", 44, TEXT_GOLD);
+    auto* popup = root.AddComponent<OrbitUI::PopupScore>();
+    popup->textPoints = text;
+    // The shadow follows the number.
+    struct Shadow : Component {
+        Text* from = nullptr;
+        Text* to = nullptr;
+        void Update() override {
+            if (from && to && to->GetText() != from->GetText()) {
+                to->SetText(from->GetText());
+            }
+        }
+    };
+    auto* follow = root.AddComponent<Shadow>();
+    follow->from = text;
+    follow->to = shadow->GetComponent<Text>();
+}
+
+/// Starts off the right edge: a rating slides in to the middle and out to the left.
+constexpr float RATING_START_X = 900;
+
+void BuildRatingPopup(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    RectTransform& rect = root.MakeRectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({620, 130});
+    rect.SetAnchoredPosition({RATING_START_X, 0});
+    Image* back = Picture(&root, Art::PANEL, Color::White().WithAlpha(0.9f));
+    Text* text = Label(Fill(scene, "Rating", &root), "", 72, TEXT_GOLD);
+    auto* popup = root.AddComponent<OrbitUI::PopupRating>();
+    popup->textRating = text;
+    popup->background = back;
+}
+
+void BuildProgress(Scene& scene, GameScene& parts) {
+    SceneObject* panel =
+        Place(scene, "PlayerProgress", parts.uiObject, {0.5f, 1}, {0, -30}, {1020, 190});
+    auto* progress = panel->AddComponent<OrbitUI::PlayerProgress>();
+    progress->id = "user_score";
+    progress->topBar = Picture(Fill(scene, "TopBar", panel), Art::PANEL);
+    progress->uiImage = progress->topBar;
+
+    SceneObject* levelObject = Place(scene, "Level", panel, {0, 0.5f}, {40, 0}, {330, 100});
+    progress->textLevel = Label(levelObject, "MISSION 0", 46, TEXT_LIGHT, TextAlignH::LEFT);
+
+    SceneObject* scoreBar = Place(scene, "ScoreBar", panel, {0.5f, 0.5f}, {-10, 0}, {290, 96});
+    progress->scoreBarImage = Picture(scoreBar, Art::PILL, Color::FromBytes(120, 100, 255, 110));
+    SceneObject* icon = Place(scene, "ScoreIcon", scoreBar, {0, 0.5f}, {14, 0}, {72, 72});
+    progress->scoreIcon = Picture(icon, Art::COIN);
+    SceneObject* scoreObject = Place(scene, "Score", scoreBar, {1, 0.5f}, {-20, 0}, {190, 90});
+    progress->textScore = Label(scoreObject, "0", 58, TEXT_GOLD, TextAlignH::RIGHT);
+    progress->centerPoint = &icon->GetTransform();
+
+    SceneObject* movesObject = Place(scene, "Moves", panel, {1, 0.5f}, {-40, 0}, {330, 100});
+    progress->textMovesLeft = Label(movesObject, "", 44, TEXT_LIGHT, TextAlignH::RIGHT);
+
+    SceneObject* accent = Place(scene, "BottomBar", panel, {0.5f, 0}, {0, 6}, {700, 8});
+    progress->bottomBar = Picture(accent, Art::PILL, Color::FromBytes(150, 170, 255, 140));
+
+    progress->scorePopup = scene.RegisterPrefab("score_popup", BuildScorePopup, true);
+    progress->ratingPopup = scene.RegisterPrefab("rating_popup", BuildRatingPopup, true);
+    parts.progress = progress;
+}
+
+void BuildGoals(Scene& scene, GameScene& parts) {
+    SceneObject* row = PlaceByPercent(scene, "Goals", parts.uiObject, 5, 56, 95, 56.5f);
+    auto* goals = row->AddComponent<OrbitUI::GoalsContainer>();
+    goals->id = "goals";
+    // The goals sit just above the board, on a plate that grows with their number.
+    SceneObject* layoutObject = Place(scene, "GoalsLayout", row, {0.5f, 1}, {0, 28}, {0, 170});
+    layoutObject->GetRectTransform()->SetPivot({0.5f, 0});
+    Image* plate = Picture(layoutObject, Art::PANEL, Color::White().WithAlpha(0.85f));
+    auto* layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
+    layout->layoutRect = layoutObject->GetRectTransform();
+    goals->layout = layout;
+    goals->bgImage = plate;
+    goals->uiImage = plate;
+    goals->goalTemplate = scene.RegisterPrefab(
+        "goal",
+        [](SceneObject& root) {
+            OrbitUI::GoalTemplateStyle style;
+            style.width = 140;
+            style.height = 150;
+            style.textHeight = 46;
+            style.fontSize = 42;
+            OrbitUI::BuildGoalTemplate(root, style);
+        },
+        true);
+    parts.goals = goals;
+}
+
+void BuildBooster(SceneObject& root) {
+    Scene& scene = root.GetScene();
+    RectTransform& rect = root.MakeRectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({130, 150});
+    SceneObject* icon = Place(scene, "Icon", &root, {0.5f, 1}, {0, 0}, {112, 112});
+    Image* image = Picture(icon, "");
+    image->SetPreserveAspect(true);
+    // The booster is dragged by its icon.
+    image->SetRaycastTarget(true);
+    auto* holder = icon->AddComponent<OrbitUI::OrbitImage>();
+    holder->image = image;
+    SceneObject* grey = Fill(scene, "GreyOut", icon);
+    Image* greyImage = Picture(grey, "", Color(0.05f, 0.04f, 0.12f, 0.6f));
+    grey->SetActive(false);
+    Text* amount =
+        Label(Place(scene, "Amount", &root, {0.5f, 0}, {0, 0}, {130, 40}), "x 0", 34, TEXT_LIGHT);
+    auto* booster = root.AddComponent<OrbitUI::Booster>();
+    booster->imageIcon = holder;
+    booster->imageGreyOut = greyImage;
+    booster->textAmount = amount;
+    booster->uiImage = image;
+}
+
+void BuildBoosterTray(Scene& scene, GameScene& parts) {
+    SceneObject* tray = PlaceByPercent(scene, "Boosters", parts.uiObject, 26, 7.2f, 73, 16);
+    auto* boosters = tray->AddComponent<OrbitUI::BoosterContainer>();
+    boosters->id = "boosters";
+    boosters->bgImage = Picture(tray, Art::TRAY, Color::White().WithAlpha(0.8f));
+    boosters->uiImage = boosters->bgImage;
+    SceneObject* layoutObject = Fill(scene, "Layout", tray);
+    auto* layout = layoutObject->AddComponent<HorizontalLayoutGroup>();
+    layout->SetChildAlignment(ChildAlignment::MIDDLE_CENTER);
+    layout->SetSpacing(24);
+    layout->SetChildForceExpandWidth(false);
+    layout->SetChildForceExpandHeight(false);
+    boosters->parentLayout = &layoutObject->GetTransform();
+    SceneObject* centre = Place(scene, "Center", tray, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    boosters->centerPoint = &centre->GetTransform();
+    for (int kind = 0; kind < Art::BOOSTER_KINDS; ++kind) {
+        boosters->boosterSprites.push_back(Art::Get(Art::BoosterName(kind)));
+    }
+    boosters->boosterTemplate = scene.RegisterPrefab("booster", BuildBooster, true);
+    parts.boosters = boosters;
+}
+
+void BuildCage(SceneObject& root) {
+    RectTransform& rect = root.MakeRectTransform();
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetSizeDelta({110, 100});
+    Image* image = Picture(&root, Art::CAGE);
+    image->SetPreserveAspect(true);
+}
+
+/// The boss's corner of the screen; shown on boss levels only.
+void BuildBoss(Scene& scene, GameScene& parts) {
+    SceneObject* view = Fill(scene, "Boss", parts.uiObject);
+    auto* boss = view->AddComponent<OrbitUI::Boss>();
+    boss->id = "boss";
+    SceneObject* upper = Place(scene, "UpperBG", view, {0.5f, 0.5f}, {0, 390}, {1080, 220});
+    boss->imgUpperBG = Picture(upper, "", Color::FromBytes(120, 20, 60, 60));
+    // The finish line along the bottom of the board.
+    SceneObject* lower = Place(scene, "LowerBG", view, {0.5f, 0}, {0, 300}, {840, 22});
+    boss->imgLowerBG = Picture(lower, Art::PILL, Color::FromBytes(255, 200, 60, 200));
+    SceneObject* decorations =
+        Place(scene, "Decorations", view, {0.5f, 0.5f}, {0, 390}, {1080, 220});
+    for (float x : {-420.0f, -300.0f, 300.0f, 420.0f}) {
+        Picture(
+            Place(scene, "Star", decorations, {0.5f, 0.5f}, {x, x > 0 ? 40.0f : -30.0f}, {40, 40}),
+            Art::STAR, TEXT_GOLD);
+    }
+    boss->rectDecorations = decorations->GetRectTransform();
+    SceneObject* picture = Place(scene, "BossPicture", view, {0.5f, 0.5f}, {0, 390}, {300, 225});
+    Picture(picture, Art::BOSS)->SetPreserveAspect(true);
+    boss->rectBoss = picture->GetRectTransform();
+    SceneObject* countdown = Place(scene, "Countdown", picture, {1, 0.5f}, {120, 0}, {120, 100});
+    boss->textCageThrowCountdown = Label(countdown, "0", 64, TEXT_GOLD);
+    boss->goCage = scene.RegisterPrefab("cage", BuildCage, true);
+    boss->uiImage = boss->imgUpperBG;
+    view->SetActive(false);
+    parts.boss = boss;
+}
+
+/// A dimmed screen with a panel, a title, one text and one button.
+struct WindowParts {
+    SceneObject* root = nullptr;
+    Image* dim = nullptr;
+    SceneObject* panel = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+};
+
+WindowParts BuildWindowParts(Scene& scene, SceneObject* parent, const std::string& name,
+                             const std::string& title, const std::string& buttonText) {
+    WindowParts w;
+    w.root = Fill(scene, name, parent);
+    // The dim layer takes every touch, so nothing behind the window can be pressed.
+    w.dim = Picture(w.root, "", Color(0.02f, 0.01f, 0.08f, 0.7f));
+    w.dim->SetRaycastTarget(true);
+    w.panel = Place(scene, "Panel", w.root, {0.5f, 0.5f}, {0, 40}, {820, 620});
+    Picture(w.panel, Art::WINDOW);
+    Label(Place(scene, "Title", w.panel, {0.5f, 1}, {0, -50}, {760, 110}), title, 70, TEXT_GOLD);
+    w.text =
+        Label(Place(scene, "Text", w.panel, {0.5f, 0.5f}, {0, 20}, {760, 120}), "", 60, TEXT_LIGHT);
+    SceneObject* buttonObject = Place(scene, "Button", w.panel, {0.5f, 0}, {0, 60}, {380, 130});
+    Image* buttonImage = Picture(buttonObject, Art::BUTTON);
+    buttonImage->SetRaycastTarget(true);
+    w.button = buttonObject->AddComponent<Button>();
+    Label(Fill(scene, "Label", buttonObject), buttonText, 56, Color::FromBytes(60, 30, 10));
+    return w;
+}
+
+void BuildWindows(Scene& scene, GameScene& parts) {
+    WindowParts success =
+        BuildWindowParts(scene, parts.uiObject, "MissionSuccess", "Mission complete!", "NEXT");
+    SceneObject* stripes =
+        Place(scene, "Stripes", success.root, {0.5f, 0.5f}, {0, 40}, {1300, 1300});
+    Picture(stripes, Art::STRIPES);
+    // Behind the panel, over the dim layer.
+    stripes->SetSiblingIndex(success.panel->SiblingIndex());
+    auto* successWindow = success.root->AddComponent<OrbitUI::SuccessWindow>();
+    successWindow->id = "mission_success";
+    successWindow->background = success.dim;
+    successWindow->uiImage = success.dim;
+    successWindow->score = success.text;
+    successWindow->button = success.button;
+    successWindow->stripeBG = &stripes->GetTransform();
+    success.root->SetActive(false);
+
+    WindowParts failed =
+        BuildWindowParts(scene, parts.uiObject, "MissionFailed", "Mission failed", "RETRY");
+    auto* failedWindow = failed.root->AddComponent<OrbitUI::FailedWindow>();
+    failedWindow->id = "mission_failed";
+    failedWindow->background = failed.dim;
+    failedWindow->uiImage = failed.dim;
+    failedWindow->text = failed.text;
+    failedWindow->button = failed.button;
+    failed.root->SetActive(false);
+
+    parts.ui->windowMissionSuccess = successWindow;
+    parts.ui->windowMissionFailed = failedWindow;
+}
+
+} // namespace
+
+void BuildHud(Scene& scene, GameScene& parts) {
+    BuildProgress(scene, parts);
+    BuildGoals(scene, parts);
+}
+
+void BuildTrayBossAndWindows(Scene& scene, GameScene& parts) {
+    BuildBoosterTray(scene, parts);
+    BuildBoss(scene, parts);
+    BuildWindows(scene, parts);
+}
+
+} // namespace content

@@ -1,0 +1,28 @@
+#pragma once
+
+// The parts of the game scene, each built by its own file; GameScene.cpp calls them in order.
+
+namespace engine {
+class Camera;
+class Scene;
+class SceneObject;
+} // namespace engine
+
+namespace content {
+
+struct GameScene;
+
+/// A camera whose world is screen pixels, as the overlay canvases' is.
+engine::Camera* BuildCamera(engine::Scene& scene);
+/// The sky behind everything, on a canvas of its own drawn first.
+void BuildBackdrop(engine::Scene& scene);
+/// "bg_scene": the space scene with its ship and planets, under the UI root. Returns its object.
+engine::SceneObject* BuildBackgroundScene(engine::Scene& scene, GameScene& parts);
+/// The board with its 49 pieces, the sprite lists and the shuffle markers.
+void BuildBoard(engine::Scene& scene, GameScene& parts, engine::SceneObject* bgScene);
+/// The progress panel with its popup templates, and the goals row with its template.
+void BuildHud(engine::Scene& scene, GameScene& parts);
+/// The booster tray, the boss view and the level-end windows.
+void BuildTrayBossAndWindows(engine::Scene& scene, GameScene& parts);
+
+} // namespace content

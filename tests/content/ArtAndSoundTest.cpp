@@ -1,0 +1,100 @@
+#include "ContentScene.h"
+
+#include "content/Art.h"
+#include "engine/DebugLog.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Sprite.h"
+#include "shell/AudioManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using content_test::ContentScene;
+
+namespace {
+
+/// Which pixels of a sprite are covered, on a coarse grid so that antialiasing does not count.
+std::vector<bool> AlphaMask(const engine::Sprite& sprite) {
+    constexpr int GRID = 32;
+    std::vector<bool> mask(GRID * GRID);
+    const engine::Bitmap& pixels = sprite.texture->Pixels();
+    for (int gy = 0; gy < GRID; ++gy) {
+        for (int gx = 0; gx < GRID; ++gx) {
+            const int x = sprite.x + (gx * 2 + 1) * sprite.width / (GRID * 2);
+            const int y = sprite.y + (gy * 2 + 1) * sprite.height / (GRID * 2);
+            mask[gy * GRID + gx] = pixels.GetPixel(x, y).a > 0.5f;
+        }
+    }
+    return mask;
+}
+
+/// Share of the covered cells that the two masks do not have in common (0: the same shape).
+float Difference(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int either = 0, differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        either += a[i] || b[i];
+        differ += a[i] != b[i];
+    }
+    return either > 0 ? static_cast<float>(differ) / either : 0.0f;
+}
+
+} // namespace
+
+TEST(Art, EveryPieceKindHasAShapeOfItsOwn) {
+    // Colours alone do not tell the pieces apart for every player: the outlines must.
+    std::vector<std::vector<bool>> masks;
+    for (int type = 0; type < content::Art::PIECE_COLOURS + content::Art::ANIMALS; ++type) {
+        std::shared_ptr<engine::Sprite> sprite = content::Art::Get(content::Art::PieceName(type));
+        ASSERT_NE(sprite, nullptr) << type;
+        masks.push_back(AlphaMask(*sprite));
+    }
+    for (std::size_t i = 0; i < content::Art::PIECE_COLOURS; ++i) {
+        for (std::size_t j = i + 1; j < content::Art::PIECE_COLOURS; ++j) {
+            EXPECT_GT(Difference(masks[i], masks[j]), 0.15f) << i << " and " << j;
+        }
+    }
+}
+
+TEST(Sounds, EverySoundTheGamePlaysIsAnAudibleClip) {
+    ContentScene s;
+    AudioManager* audio = AudioManager::Instance;
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(audio->effectsSource, nullptr);
+    for (const char* name : {"pieceTap", "swipe", "match_quiet", "cageBreak1", "booster1",
+                             "booster3", "rocketGoalPickup", "scorePopup", "missionComplete1",
+                             "missionCompletedVoice1", "sfx_lose", "missionFailedVoice1"}) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<const engine::AudioClip> clip = audio->GetClip(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->Duration(), 0.03);
+        EXPECT_LT(clip->Duration(), 3.0) << "an effect, not a tune";
+        int loudest = 0;
+        for (int16_t sample : clip->Samples()) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_GT(loudest, 3000);
+    }
+}
+
+TEST(AudioManager, PlaysANamedClipOnTheEffectsSourceAndLogsAMissingOne) {
+    ContentScene s;
+    AudioManager& audio = *AudioManager::Instance;
+    engine::AudioSource& source = *audio.effectsSource;
+    audio.PlayEffect("pieceTap");
+    audio.PlayEffect("swipe");
+    EXPECT_EQ(source.PlayingCount(), 2) << "effects overlap";
+
+    engine::DebugLog::ClearRing();
+    audio.PlayEffect("noSuchSound");
+    EXPECT_TRUE(engine::DebugLog::Contains("Missing audio clip: noSuchSound"));
+    EXPECT_EQ(source.PlayingCount(), 2);
+
+    // Without a source nothing plays, and nothing breaks.
+    audio.effectsSource = nullptr;
+    audio.PlayEffect("pieceTap");
+    EXPECT_EQ(source.PlayingCount(), 2);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// The game's real scene on an engine of the test's choosing, with an in-memory preference store.
+
+#include "content/GameScene.h"
+#include "engine/app/Engine.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/tween/TweenManager.h"
+#include "save/PlayerSaveState.h"
+#include "shell/OrbitAPI.h"
+
+#include <memory>
+
+namespace content_test {
+
+struct ContentScene {
+    /// Headless, 1080 x 1920. With startUp false the facade is there but runs no start-up.
+    explicit ContentScene(bool startUp = false) {
+        engine::HeadlessBackend::Options options;
+        options.width = 1080;
+        options.height = 1920;
+        Init(std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(options)),
+             startUp);
+    }
+    /// On an engine made by the caller (an offscreen window, say).
+    ContentScene(std::unique_ptr<engine::Engine> made, bool startUp) {
+        Init(std::move(made), startUp);
+    }
+    ~ContentScene() {
+        engine.reset();
+        engine::TweenManager::Default().Clear();
+        PlayerSaveState::ResetSharedStores();
+        OrbitAPI::playerSaveState.reset();
+        OrbitAPI::sStartUpOnStart = true;
+    }
+
+    engine::Scene& Scene() { return engine->GetScene(); }
+
+    std::shared_ptr<engine::MemoryPreferenceStore> store =
+        std::make_shared<engine::MemoryPreferenceStore>();
+    std::unique_ptr<engine::Engine> engine;
+    content::GameScene parts;
+
+private:
+    void Init(std::unique_ptr<engine::Engine> made, bool startUp) {
+        PlayerSaveState::UsePreferenceStore(store);
+        OrbitAPI::sStartUpOnStart = startUp;
+        engine = std::move(made);
+        parts = content::BuildGameScene(engine->GetScene());
+    }
+};
+
+} // namespace content_test
