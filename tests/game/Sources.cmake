@@ -18,5 +18,6 @@ set(ORBIT_GAME_TEST_SOURCES
     game/UserExperienceManagerTest.cpp
     game/ControlRouterTest.cpp
     game/UserExperienceInputHandlerTest.cpp
+    game/LevelManagerTest.cpp
     game/GoalsTest.cpp
 )
