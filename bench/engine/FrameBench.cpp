@@ -1,6 +1,7 @@
 // Frame cost of a busy scene through the whole engine, against a bare loop that draws the same
 // quads straight to SDL; the cost of unchanged labels; and the CPU an idle window takes.
 
+#include "engine/BareQuadPass.h"
 #include "engine/BenchLabels.h"
 #include "engine/app/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -133,79 +134,8 @@ void BM_FrameEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameEngine)->Unit(benchmark::kMicrosecond);
 
-/// The same quads as an engine frame, drawn with one SDL_RenderGeometry call per texture and
-/// nothing else: no scene, no update, no draw list. Its own hidden window.
-class BareLoop {
-public:
-    explicit BareLoop(const DrawList& list) : mVertices(list.Vertices()) {
-        for (const DrawBatch& batch : list.Batches()) {
-            auto& indices = mByTexture[batch.texture.get()];
-            indices.insert(indices.end(), list.Indices().begin() + batch.firstIndex,
-                           list.Indices().begin() + batch.firstIndex + batch.indexCount);
-            mKeep.push_back(batch.texture);
-        }
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        mWindow = SDL_CreateWindow("bare", 0, 0, list.OutputWidth(), list.OutputHeight(),
-                                   SDL_WINDOW_HIDDEN);
-        mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-        for (const auto& [texture, indices] : mByTexture) {
-            SDL_Texture* t = nullptr;
-            if (texture != nullptr) {
-                t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                      texture->Width(), texture->Height());
-                SDL_UpdateTexture(t, nullptr, texture->Pixels().Bytes().data(),
-                                  texture->Width() * 4);
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                // Sampled as the engine samples it, so both loops ask the same of the driver.
-                SDL_SetTextureScaleMode(t, texture->Smooth() ? SDL_ScaleModeLinear
-                                                             : SDL_ScaleModeNearest);
-            }
-            mNative[texture] = t;
-        }
-    }
-    ~BareLoop() {
-        for (auto& [texture, t] : mNative) {
-            if (t != nullptr) {
-                SDL_DestroyTexture(t);
-            }
-        }
-        SDL_DestroyRenderer(mRenderer);
-        SDL_DestroyWindow(mWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool Ok() const { return mRenderer != nullptr; }
-    int DrawCalls() const { return static_cast<int>(mByTexture.size()); }
-
-    void Frame() {
-        const auto* vertices = reinterpret_cast<const SDL_Vertex*>(mVertices.data());
-        SDL_SetRenderDrawColor(mRenderer, 25, 25, 48, 255);
-        SDL_RenderClear(mRenderer);
-        for (const auto& [texture, indices] : mByTexture) {
-            SDL_RenderGeometry(mRenderer, mNative[texture], vertices,
-                               static_cast<int>(mVertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
-        }
-        // The same wait for the offscreen driver the engine takes, or its frames pile up.
-        if (++mFrames % SdlRenderer::OFFSCREEN_SYNC_FRAMES == 0) {
-            uint8_t pixel[4];
-            const SDL_Rect one{0, 0, 1, 1};
-            SDL_RenderReadPixels(mRenderer, &one, SDL_PIXELFORMAT_ABGR8888, pixel, 4);
-        }
-        SDL_RenderPresent(mRenderer);
-    }
-
-private:
-    std::vector<DrawVertex> mVertices;
-    std::map<const Texture*, std::vector<int>> mByTexture;
-    std::map<const Texture*, SDL_Texture*> mNative;
-    std::vector<std::shared_ptr<Texture>> mKeep;
-    SDL_Window* mWindow = nullptr;
-    SDL_Renderer* mRenderer = nullptr;
-    long mFrames = 0;
-};
-
 void BM_FrameBareLoop(benchmark::State& state) {
-    std::unique_ptr<BareLoop> bare;
+    std::unique_ptr<benchbare::BareQuadPass> bare;
     {
         auto engine = MakeEngine(WIDTH, HEIGHT);
         if (engine->Headless() != nullptr) {
@@ -214,7 +144,7 @@ void BM_FrameBareLoop(benchmark::State& state) {
         }
         BuildScene(*engine, true);
         engine->RunFrames(3);
-        bare = std::make_unique<BareLoop>(engine->LastDrawList());
+        bare = std::make_unique<benchbare::BareQuadPass>(engine->LastDrawList());
     }
     for (auto _ : state) {
         bare->Frame();
