@@ -132,7 +132,7 @@ engine::Routine GoalEffects::PlayGoalEffect() {
             if (container->layout) {
                 container->layout->Remove(goal->GetRectTransform());
             }
-            FlyToShip(*goal);
+            FlyToShip(*goal, container->goalFlightSpeed, container->goalPickupDistance);
         }
         container->ClearGoals();
         container->ResizeLayout();
@@ -158,19 +158,18 @@ engine::Routine GoalEffects::PlayGoalEffect() {
     hasLevelSuccessPlayed = false;
 }
 
-void GoalEffects::FlyToShip(Goal& goal) {
+void GoalEffects::FlyToShip(Goal& goal, float speed, float pickupDistance) {
     engine::Transform& transform = goal.GetTransform();
     engine::Transform* target = extraLargeShip;
     const engine::LifetimeWatch targetAlive = mLargeShipWatch;
     const engine::LifetimeWatch goalAlive = goal.Watch();
     engine::SceneObject* goalObject = &goal.GetObject();
     engine::Tween flight =
-        engine::TransformTweens::Move(transform, target->Position(), GOAL_FLIGHT_SPEED)
-            .SetSpeedBased();
+        engine::TransformTweens::Move(transform, target->Position(), speed).SetSpeedBased();
     // The flight re-aims itself on every update, so it needs its own handle; a weak one, so
     // the callback does not keep the tween alive.
     std::weak_ptr<engine::TweenCore> self = flight.Core();
-    flight.OnUpdate([self, target, targetAlive, goalAlive, goalObject, &transform] {
+    flight.OnUpdate([self, target, targetAlive, goalAlive, goalObject, &transform, pickupDistance] {
         engine::Tween move(self.lock());
         try {
             if (!goalAlive.Alive() || !targetAlive.Alive()) {
@@ -178,7 +177,7 @@ void GoalEffects::FlyToShip(Goal& goal) {
                 return;
             }
             const engine::Vector3 shipPosition = target->Position();
-            if (engine::Vector3::Distance(transform.Position(), shipPosition) < PICKUP_DISTANCE) {
+            if (engine::Vector3::Distance(transform.Position(), shipPosition) < pickupDistance) {
                 goalObject->DestroyImmediate();
                 move.Kill();
                 return;

@@ -27,10 +27,6 @@ public:
     GoalEffects(const GoalEffects&) = delete;
     GoalEffects& operator=(const GoalEffects&) = delete;
 
-    /// Speed of a goal icon homing in on the large ship, units per second.
-    static constexpr float GOAL_FLIGHT_SPEED = 45.0f;
-    /// A goal icon closer than this to the large ship is picked up.
-    static constexpr float PICKUP_DISTANCE = 50.0f;
     static constexpr float SHIP_EXIT_DURATION = 0.5f;
     static constexpr float PICKUP_PASS_DURATION = 1.0f;
 
@@ -57,7 +53,7 @@ public:
 
 private:
     /// A homing flight of the goal into the large ship; the goal is destroyed on arrival.
-    void FlyToShip(Goal& goal);
+    void FlyToShip(Goal& goal, float speed, float pickupDistance);
 
     /// Routines still under way end when the effect goes.
     engine::Lifetime mLifetime;

@@ -33,6 +33,11 @@ public:
     /// Arranges the goal views side by side; they are made under its object.
     SmoothHorizontalLayout* layout = nullptr;
     engine::Image* bgImage = nullptr;
+    /// How fast a goal icon homes in on the large ship at the end of a level, in world units
+    /// per second, and how close it must come to be picked up. The scene sets them to suit the
+    /// size of its canvas.
+    float goalFlightSpeed = 45.0f;
+    float goalPickupDistance = 50.0f;
     /// Tells boss levels apart for Find; set by the goal manager. None: a normal level.
     const GoalLevelSource* levelManager = nullptr;
 
