@@ -130,10 +130,18 @@ void BossManager::SetUIActive(bool active) {
     DestroyCages();
 }
 
+bool BossManager::IsCageAlive(const Cell& cell, const engine::SceneObject* cage) const {
+    if (!cage) {
+        return false;
+    }
+    // Cages thrown here are watched; one put in the map by someone else is taken as it is.
+    auto watch = mCageWatches.find(cell);
+    return watch == mCageWatches.end() || watch->second.Alive();
+}
+
 void BossManager::DestroyCages() {
     for (auto& [cell, cage] : cagesDictionary) {
-        auto watch = mCageWatches.find(cell);
-        if (cage && watch != mCageWatches.end() && watch->second.Alive()) {
+        if (IsCageAlive(cell, cage)) {
             cage->Destroy();
         }
     }
@@ -223,7 +231,7 @@ engine::Routine BossManager::ThrowCage(Cell index) {
         }
         if (!cagesDictionary.contains(index)) {
             cagesDictionary[index] = cage;
-            mCageWatches[index] = cage->Watch();
+            mCageWatches.insert_or_assign(index, cage->Watch());
         }
         const engine::LifetimeWatch watch = cage->Watch();
         if (piece) {
@@ -249,11 +257,8 @@ engine::SceneObject* BossManager::PopCage(const Cell& index) {
         return nullptr;
     }
     engine::SceneObject* cage = it->second;
-    auto watch = mCageWatches.find(index);
-    const bool alive = watch != mCageWatches.end() && watch->second.Alive();
+    const bool alive = IsCageAlive(index, cage);
     cagesDictionary.erase(it);
-    if (watch != mCageWatches.end()) {
-        mCageWatches.erase(watch);
-    }
+    mCageWatches.erase(index);
     return alive ? cage : nullptr;
 }

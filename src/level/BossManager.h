@@ -71,6 +71,8 @@ public:
     bool hasRunTutorial = false;
 
 private:
+    bool IsCageAlive(const Cell& cell, const engine::SceneObject* cage) const;
+
     /// Cage views the map still names but the scene may have destroyed.
     std::map<Cell, engine::LifetimeWatch> mCageWatches;
 };

@@ -19,5 +19,8 @@ set(ORBIT_GAME_TEST_SOURCES
     game/ControlRouterTest.cpp
     game/UserExperienceInputHandlerTest.cpp
     game/LevelManagerTest.cpp
+    game/BoosterManagerTest.cpp
+    game/BossManagerTest.cpp
+    game/LevelShellPartsTest.cpp
     game/GoalsTest.cpp
 )
