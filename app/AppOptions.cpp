@@ -17,9 +17,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     uint64_t seed = 0;
     CLI::Option* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)");
-    app.add_option("--speed", options.speed,
-                   "Animation duration factor (0: every animation ends in its first frame)")
-        ->check(CLI::Range(0.0f, 100.0f));
+    float speed = 1.0f;
+    CLI::Option* speedOption =
+        app.add_option("--speed", speed, "Every animation speed set to this value")
+            ->check(CLI::Range(0.0f, 100.0f));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -27,6 +28,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (seedOption->count() > 0) {
         options.seed = seed;
+    }
+    if (speedOption->count() > 0) {
+        options.speed = speed;
     }
     return -1;
 }

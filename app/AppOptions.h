@@ -15,8 +15,8 @@ struct AppOptions {
     std::string screenshot;
     bool noMenu = false;
     std::optional<uint64_t> seed;
-    /// Animation durations are multiplied by this; 0 ends every animation in its first frame.
-    float speed = 1.0f;
+    /// Every animation speed of the tuning set to this one value.
+    std::optional<float> speed;
 };
 
 /// Parses the command line. Returns -1 when the program should run, otherwise the exit code

@@ -1,12 +1,16 @@
 #include "GardenProgram.h"
 
-#include "preview/PreviewScene.h"
-
+#include "content/GameScene.h"
 #include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneObject.h"
+#include "save/PlayerSaveState.h"
+#include "shell/DebugSettingsManager.h"
+#include "shell/OrbitAPI.h"
+#include "shell/OrbitConstants.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -24,7 +28,7 @@ constexpr int WINDOW_HEIGHT = 960;
 constexpr int CAPTURE_WIDTH = 1080;
 constexpr int CAPTURE_HEIGHT = 1920;
 
-std::unique_ptr<engine::PreferenceStore> OpenStore(const std::string& requested) {
+std::shared_ptr<engine::PreferenceStore> OpenStore(const std::string& requested) {
     const std::string dir =
         requested.empty() ? engine::PlatformDataDirectory("orbit-garden") : requested;
     if (dir.empty()) {
@@ -32,7 +36,7 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const std::string& requested)
         return std::make_unique<engine::MemoryPreferenceStore>(
             engine::PreferenceStatus::MEMORY_ONLY);
     }
-    std::unique_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dir);
+    std::shared_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dir);
     if (store->Status() != engine::PreferenceStatus::OK) {
         engine::DebugLog::LogWarning(std::string("preferences: ") +
                                      std::string(engine::PreferenceStatusText(store->Status())));
@@ -61,24 +65,28 @@ engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
     return result;
 }
 
-} // namespace
-
-int RunGarden(const AppOptions& options) {
-    const bool capture = !options.screenshot.empty();
-    if (capture && !options.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-        // Real frames with no display.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+/// The game's scene with the facade added last, so that the seed, the speeds and the switches the
+/// command line sets are in place when its start-up begins.
+void BuildGame(engine::Scene& scene, const AppOptions& options) {
+    content::GameSceneOptions sceneOptions;
+    sceneOptions.withFacade = false;
+    content::GameScene game = content::BuildGameScene(scene, sceneOptions);
+    if (options.speed) {
+        game.constants->OverrideAllAnimationSpeeds(*options.speed);
     }
-    std::unique_ptr<engine::PreferenceStore> preferences = OpenStore(options.dataDir);
+    DebugSettingsManager* settings = DebugSettingsManager::Instance;
+    if (!settings) {
+        settings = game.apiObject->AddComponent<DebugSettingsManager>();
+    }
+    // The main menu has no content yet, so every launch starts as --no-menu does.
+    settings->MAIN_MENU = false;
+    OrbitAPI::sRandomSeed = options.seed.value_or(10);
+    game.apiObject->AddComponent<OrbitAPI>();
+}
 
-    engine::Engine engine(EngineOptions(options, capture));
+/// Runs the frames the options ask for; returns the exit code.
+int RunFrames(engine::Engine& engine, const AppOptions& options, bool capture) {
     const bool headless = engine.GetBackend().IsHeadless();
-
-    OrbitUI::PreviewScene::Settings settings;
-    settings.seed = options.seed;
-    settings.animationScale = options.speed;
-    OrbitUI::PreviewScene::Build(engine.GetScene(), settings);
-
     int frames = options.frames;
     if (frames == 0 && (capture || headless)) {
         frames = UNATTENDED_FRAMES;
@@ -105,4 +113,25 @@ int RunGarden(const AppOptions& options) {
                   << frames << " frames)\n";
     }
     return EXIT_SUCCESS;
+}
+
+} // namespace
+
+int RunGarden(const AppOptions& options) {
+    const bool capture = !options.screenshot.empty();
+    if (capture && !options.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        // Real frames with no display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    PlayerSaveState::UsePreferenceStore(OpenStore(options.dataDir));
+    int code = EXIT_FAILURE;
+    {
+        engine::Engine engine(EngineOptions(options, capture));
+        BuildGame(engine.GetScene(), options);
+        code = RunFrames(engine, options, capture);
+    }
+    // The scene is gone: close the preference store before the process ends.
+    OrbitAPI::playerSaveState.reset();
+    PlayerSaveState::ResetSharedStores();
+    return code;
 }
