@@ -1,0 +1,223 @@
+#include "ScenarioGame.h"
+
+#include "board/BoardData.h"
+#include "board/BoardManager.h"
+#include "board/BoardManagerStateBasic.h"
+#include "control/UserExperienceManager.h"
+#include "control/UserExperienceManagerNormal.h"
+#include "core/GameManager.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenManager.h"
+#include "level/LevelManager.h"
+#include "matching/MatchingMesh.h"
+#include "presentation/Board.h"
+#include "presentation/Piece.h"
+#include "presentation/VisualBoardManager.h"
+#include "save/PlayerSaveState.h"
+#include "shell/DebugSettingsManager.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "shell/OrbitConstants.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace scenario {
+
+namespace {
+
+constexpr int SCREEN_WIDTH = 1080;
+constexpr int SCREEN_HEIGHT = 1920;
+// A drag of a finger across one cell takes a few frames.
+constexpr int DRAG_FRAMES = 4;
+
+} // namespace
+
+ScenarioGame::ScenarioGame() : ScenarioGame(Options{}) {}
+
+ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
+    PlayerSaveState::UsePreferenceStore(mOptions.store);
+    engine::HeadlessBackend::Options backend;
+    backend.width = SCREEN_WIDTH;
+    backend.height = SCREEN_HEIGHT;
+    backend.drawing = mOptions.drawToMemory ? engine::HeadlessBackend::Drawing::MEMORY
+                                            : engine::HeadlessBackend::Drawing::NONE;
+    mEngine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(backend));
+
+    content::GameSceneOptions sceneOptions;
+    sceneOptions.withFacade = false;
+    mScene = content::BuildGameScene(mEngine->GetScene(), sceneOptions);
+    if (mOptions.speed) {
+        mScene.constants->OverrideAllAnimationSpeeds(*mOptions.speed);
+    }
+    DebugSettingsManager* settings = DebugSettingsManager::Instance;
+    if (!settings) {
+        settings = mScene.apiObject->AddComponent<DebugSettingsManager>();
+    }
+    settings->MAIN_MENU = false;
+    OrbitAPI::sRandomSeed = mOptions.seed;
+    mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
+}
+
+ScenarioGame::~ScenarioGame() {
+    mEngine.reset();
+    engine::TweenManager::Default().Clear();
+    OrbitAPI::playerSaveState.reset();
+    OrbitAPI::sRandomSeed = 10;
+    PlayerSaveState::ResetSharedStores();
+}
+
+bool ScenarioGame::RunUntilPlaying(int maxFrames) {
+    return RunUntil(
+        [this] {
+            return mScene.api->IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
+                   InputOn() && !Visual().IsAnimating() && Visual().queue.empty() &&
+                   !mScene.ui->IsWindowOpen();
+        },
+        maxFrames);
+}
+
+void ScenarioGame::Frames(int count) {
+    mEngine->RunFrames(count);
+}
+
+bool ScenarioGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        mEngine->RunFrame();
+    }
+    return done();
+}
+
+bool ScenarioGame::RunUntilIdle(int maxFrames) {
+    return RunUntil(
+        [this] { return Visual().queue.empty() && !Visual().IsAnimating() && InputOn(); },
+        maxFrames);
+}
+
+namespace {
+
+engine::Vector2 Middle(const engine::SceneObject& object) {
+    const engine::RectTransform* rect = object.GetRectTransform();
+    if (!rect) {
+        throw std::runtime_error(object.Name() + " has no rectangle to touch");
+    }
+    engine::Vector2 sum{0, 0};
+    for (const engine::Vector3& corner : rect->WorldCorners()) {
+        sum = sum + corner.XY();
+    }
+    return sum * 0.25f;
+}
+
+} // namespace
+
+engine::Vector2 ScenarioGame::CellOnScreen(int column, int row) const {
+    const OrbitUI::Piece* piece = PieceAt(column, row);
+    if (!piece) {
+        throw std::runtime_error("no piece at " + std::to_string(column) + "," +
+                                 std::to_string(row));
+    }
+    return Middle(piece->GetObject());
+}
+
+void ScenarioGame::Tap(const engine::SceneObject& target) {
+    const engine::Vector2 at = Middle(target);
+    mEngine->Headless()->Script().Down(at.x, at.y);
+    mEngine->RunFrame();
+    mEngine->Headless()->Script().Up(at.x, at.y);
+    mEngine->RunFrame();
+}
+
+void ScenarioGame::Press(int column, int row) {
+    mFinger = CellOnScreen(column, row);
+    mEngine->Headless()->Script().Down(mFinger.x, mFinger.y);
+    mEngine->RunFrame();
+}
+
+void ScenarioGame::DragTo(int column, int row) {
+    const engine::Vector2 from = mFinger;
+    const engine::Vector2 to = CellOnScreen(column, row);
+    for (int step = 1; step <= DRAG_FRAMES; ++step) {
+        mFinger = from + (to - from) * (static_cast<float>(step) / DRAG_FRAMES);
+        mEngine->Headless()->Script().Move(mFinger.x, mFinger.y);
+        mEngine->RunFrame();
+    }
+}
+
+void ScenarioGame::Release() {
+    mEngine->Headless()->Script().Up(mFinger.x, mFinger.y);
+    mEngine->RunFrame();
+}
+
+void ScenarioGame::Swipe(int column, int row, int toColumn, int toRow) {
+    Press(column, row);
+    DragTo(toColumn, toRow);
+    Release();
+}
+
+OrbitAPI& ScenarioGame::Api() const {
+    return *mScene.api;
+}
+
+GameManager& ScenarioGame::Core() const {
+    return *mScene.api->gameManager;
+}
+
+BoardManager& ScenarioGame::Board() const {
+    return *Core().Get<BoardManager>(ManagerTypes::BOARD);
+}
+
+UserExperienceManager& ScenarioGame::Experience() const {
+    return *Core().Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
+}
+
+LevelManager& ScenarioGame::Level() const {
+    return *mScene.api->levelManager;
+}
+
+VisualBoardManager& ScenarioGame::Visual() const {
+    return *Level().visualBoardManager;
+}
+
+OrbitUI::Piece* ScenarioGame::PieceAt(int column, int row) const {
+    return mScene.board ? mScene.board->GetPiece(column, row) : nullptr;
+}
+
+bool ScenarioGame::InputOn() const {
+    return mScene.inputSystem && mScene.inputSystem->ActiveSelf();
+}
+
+bool ScenarioGame::ViewMatchesModel(std::string* why) const {
+    const BoardDataArray& model = BoardManagerStateBasic::Mesh().Board();
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int column = 0; column < model.Columns(); ++column) {
+            const std::string cell = std::to_string(column) + "," + std::to_string(row);
+            const BoardData* data = model.Get(row, column);
+            const OrbitUI::Piece* piece = PieceAt(column, row);
+            std::string problem;
+            if (!data) {
+                problem = "no model record at " + cell;
+            } else if (!piece) {
+                problem = "no piece at " + cell;
+            } else if (piece->imageType != static_cast<int>(data->type) ||
+                       piece->objectID != static_cast<int>(data->objectId)) {
+                problem = "piece at " + cell + " shows type " + std::to_string(piece->imageType) +
+                          " id " + std::to_string(piece->objectID) + ", model has type " +
+                          std::to_string(data->type) + " id " + std::to_string(data->objectId);
+            }
+            if (!problem.empty()) {
+                if (why) {
+                    *why = problem;
+                }
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace scenario

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "content/GameScene.h"
+#include "engine/Math.h"
+#include "engine/app/Engine.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BoardManager;
+class GameManager;
+class LevelManager;
+class OrbitAPI;
+class UserExperienceManager;
+class VisualBoardManager;
+
+namespace engine {
+class SceneObject;
+}
+namespace OrbitUI {
+class Piece;
+}
+
+namespace scenario {
+
+/// The whole game on the headless engine: the real scene, the real start-up, the real main loop,
+/// and a finger that presses, drags and lifts on the pieces where they are drawn.
+class ScenarioGame {
+public:
+    struct Options {
+        /// Shared by a game and the one started after it, as the device's store is.
+        std::shared_ptr<engine::MemoryPreferenceStore> store =
+            std::make_shared<engine::MemoryPreferenceStore>();
+        uint64_t seed = 10;
+        /// Every animation speed set to this value; none keeps the scene's tuning.
+        std::optional<float> speed;
+        /// Draw frames into memory (for screenshots) instead of nowhere.
+        bool drawToMemory = false;
+    };
+
+    ScenarioGame();
+    explicit ScenarioGame(Options options);
+    ~ScenarioGame();
+    ScenarioGame(const ScenarioGame&) = delete;
+    ScenarioGame& operator=(const ScenarioGame&) = delete;
+
+    /// Runs frames until the start-up has reached the main loop and the first board is shown and
+    /// takes touches. False when that has not happened within `maxFrames`.
+    bool RunUntilPlaying(int maxFrames = 3000);
+    void Frames(int count);
+    /// Runs frames until `done` holds (tested before each frame); false after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    /// Runs until no move is queued or playing and input is back on.
+    bool RunUntilIdle(int maxFrames = 3000);
+
+    // --- the finger, on cells [column, row] ---
+    /// The middle of the piece shown at the cell, in screen pixels.
+    engine::Vector2 CellOnScreen(int column, int row) const;
+    void Press(int column, int row);
+    /// Drags the pressed finger to the middle of another cell over a few frames.
+    void DragTo(int column, int row);
+    void Release();
+    /// Down on one piece, a drag to the neighbour, up there: one swipe as a finger makes it.
+    void Swipe(int column, int row, int toColumn, int toRow);
+    /// Down and up on the middle of a UI object (a button), one frame apart.
+    void Tap(const engine::SceneObject& target);
+
+    // --- the model and the views ---
+    engine::Engine& Engine() { return *mEngine; }
+    const content::GameScene& Scene() const { return mScene; }
+    OrbitAPI& Api() const;
+    GameManager& Core() const;
+    BoardManager& Board() const;
+    UserExperienceManager& Experience() const;
+    LevelManager& Level() const;
+    VisualBoardManager& Visual() const;
+    OrbitUI::Piece* PieceAt(int column, int row) const;
+    /// Whether touches reach the board (the input object is active).
+    bool InputOn() const;
+    /// Every cell's piece shows the model's type and carries its object id; the first difference
+    /// is described in `why`.
+    bool ViewMatchesModel(std::string* why = nullptr) const;
+
+private:
+    Options mOptions;
+    std::unique_ptr<engine::Engine> mEngine;
+    content::GameScene mScene;
+    engine::Vector2 mFinger{-1, -1};
+};
+
+} // namespace scenario

@@ -1,0 +1,8 @@
+# The whole game on the headless engine (program orbit_scenario_tests).
+set(ORBIT_SCENARIO_TEST_SOURCES
+    scenario/BoardSearch.cpp
+    scenario/ScenarioGame.cpp
+    scenario/StartUpTest.cpp
+    scenario/LevelFlowTest.cpp
+    scenario/SwapRoadTest.cpp
+)

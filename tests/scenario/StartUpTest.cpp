@@ -1,0 +1,103 @@
+// Launch to the first playable level with the main menu off, on a first and on a later launch.
+
+#include "ScenarioGame.h"
+
+#include "engine/DebugLog.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/time/Time.h"
+#include "save/PlayerSaveState.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "ui/OrbitWindow.h"
+#include "ui/UIBuildFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using scenario::ScenarioGame;
+
+namespace {
+
+/// Index of the first log line starting with `start`, from `from` on.
+std::optional<size_t> LineStarting(const std::vector<std::string>& lines, const std::string& start,
+                                   size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].find(start) != std::string::npos) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The number after "<tag> time " in the line that opened the save.
+double SaveOpenedAt(const std::vector<std::string>& lines) {
+    const std::optional<size_t> at = LineStarting(lines, "savegame-: TI11 time ");
+    if (!at) {
+        return -1.0;
+    }
+    const std::string& line = lines[*at];
+    return std::stod(line.substr(line.find("time ") + 5));
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::DebugLog::SetRingCapacity(20000);
+        engine::DebugLog::ClearRing();
+    }
+    ScenarioGame::Options options;
+};
+
+} // namespace
+
+TEST_F(StartUpTest, FirstLaunchWaitsForTheSaveUntilSevenSecondsAndALaterOneDoesNot) {
+    {
+        ScenarioGame game(options);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        const std::vector<std::string> lines = engine::DebugLog::Lines();
+        // The sign-in cannot succeed here; start-up goes on with local values.
+        EXPECT_TRUE(LineStarting(lines, "User login failed."));
+        const std::optional<size_t> waiting = LineStarting(lines, "savegame-: 1 waiting 3, ");
+        ASSERT_TRUE(waiting);
+        const std::optional<size_t> elapsed =
+            LineStarting(lines, "savegame-: 2 elapsed ", *waiting);
+        ASSERT_TRUE(elapsed);
+        const std::optional<size_t> held = LineStarting(lines, "savegame-: 3 waiting ", *elapsed);
+        ASSERT_TRUE(held);
+        const std::optional<size_t> frontend =
+            LineStarting(lines, "savegame-: setting up frontend", *held);
+        ASSERT_TRUE(frontend);
+        EXPECT_TRUE(LineStarting(lines, "savegame-: setting up game", *frontend));
+        EXPECT_GE(SaveOpenedAt(lines), 7.0);
+        EXPECT_LT(SaveOpenedAt(lines), 7.2);
+        EXPECT_EQ(PlayerSaveState::Preferences().GetInt(PlayerSaveState::FIRST_RUN_KEY, -1), 1);
+        // No menu was shown: the start-up passed its wait at once.
+        EXPECT_TRUE(game.Api().isMenuClosing);
+        if (OrbitUI::MainMenuWindow* menu = game.Scene().ui->windowMainMenu) {
+            EXPECT_FALSE(menu->IsOpen());
+        }
+    }
+    engine::DebugLog::ClearRing();
+    ScenarioGame again(options);
+    ASSERT_TRUE(again.RunUntilPlaying());
+    const std::vector<std::string> lines = engine::DebugLog::Lines();
+    EXPECT_FALSE(LineStarting(lines, "savegame-: 1 waiting"));
+    EXPECT_FALSE(LineStarting(lines, "savegame-: 3 waiting"));
+    EXPECT_GT(SaveOpenedAt(lines), 0.0);
+    EXPECT_LT(SaveOpenedAt(lines), 1.0);
+}
+
+TEST_F(StartUpTest, TheAutomaticBuildHappensOnceAndAForcedOneAlways) {
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    OrbitUI::UIBuildFactory* first = game.Api().uiBuildFactory.get();
+    ASSERT_NE(first, nullptr);
+    game.Api().BuildUI(false);
+    EXPECT_EQ(game.Api().uiBuildFactory.get(), first);
+    game.Api().BuildUI(true);
+    EXPECT_NE(game.Api().uiBuildFactory.get(), first);
+    EXPECT_NE(game.Api().uiBuildFactory, nullptr);
+}
