@@ -246,3 +246,23 @@ TEST(LevelManagerTest, AQuietCycleJudgesNothing) {
     EXPECT_FALSE(s.success->IsOpen());
     EXPECT_EQ(s.level->GetMovesLeft(), 20);
 }
+
+TEST(LevelManagerTest, ACycleTakesOneMoveForAPlayedSwapAndNoneForAnEmptyOne) {
+    LevelScene s;
+    ASSERT_TRUE(s.Run(s.level->SetupFrontend()));
+    ASSERT_TRUE(s.Run(s.level->StartGame()));
+    s.level->ProcessBoardMove({}, s.Ux(), false);
+    ASSERT_TRUE(s.Run(s.level->Update()));
+    EXPECT_EQ(s.level->GetMovesLeft(), 20);
+    EXPECT_EQ(s.level->GetScore(), 0);
+
+    const Packets packets = s.FirstValidSwap();
+    ASSERT_FALSE(packets.empty());
+    s.facade->ProcessBoardMoves(packets, *s.Ux(), false);
+    ASSERT_TRUE(s.Run(s.level->Update()));
+    EXPECT_EQ(s.level->GetMovesLeft(), 19);
+    EXPECT_EQ(s.progress->textMovesLeft->GetText(), "19 moves left");
+    EXPECT_GT(s.level->GetScore(), 0);
+    EXPECT_TRUE(s.InputOn());
+    EXPECT_TRUE(s.vbm->queue.empty());
+}
