@@ -35,6 +35,11 @@ void OrbitConstants::ConfigureForPlay() {
     // spare, while swapping at random loses about half of them from level 7 on; at 1 even
     // random swaps win nearly every level.
     GOAL_DIFFICULTY = 2.0f;
+    // Seconds per swap, fall and shuffle: quick enough that a cascade of four steps is over in
+    // about two seconds, slow enough to follow where each piece went.
+    SWAP_SPEED = 0.2f;
+    FALL_SPEED = 0.3f;
+    SHUFFLE_SPEED = 0.5f;
     // A plain three (30 points) earns no word; four (60), five (100), six (150) and bigger steps
     // do. The last pair only closes the list: no removal step reaches its amount.
     POPUP_SCORE_TEXT = {
