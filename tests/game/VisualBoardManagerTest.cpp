@@ -6,8 +6,10 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "level/BossManager.h"
 #include "level/GoalManager.h"
 #include "level/LevelManager.h"
+#include "presentation/Boss.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
@@ -531,4 +533,54 @@ TEST(VisualBoardManagerTest, FillWithNoRemovedPieceTakesASpareThatJoinsTheBoard)
               s.board->pieces.end());
     EXPECT_LT((spare->GetTransform().LocalPosition() - s.board->GetGridLocation(2, 6)).Magnitude(),
               0.5f);
+}
+
+TEST(VisualBoardManagerTest, RemovalNextToTwoCagesBreaksThemOneAfterTheOtherFirst) {
+    PlaybackScene s;
+    engine::SceneObject* bossObject = s.AddBox("boss", 500, 1300, 100, 100);
+    auto* boss = bossObject->AddComponent<OrbitUI::Boss>();
+    boss->goCage = engine::Prefab(
+        "cage", [](engine::SceneObject& root) { root.AddComponent<engine::Image>(); }, true);
+    BossManager& bosses = *s.level->bossManager;
+    ASSERT_EQ(BossManager::Instance, &bosses);
+    bosses.boss = boss;
+    bosses.board = s.board;
+    ASSERT_TRUE(s.Run(bosses.ThrowCage({1, 1})));
+    ASSERT_TRUE(s.Run(bosses.ThrowCage({5, 5})));
+    ASSERT_EQ(bosses.cagesDictionary.size(), 2u);
+    const engine::LifetimeWatch first = bosses.cagesDictionary.at({1, 1})->Watch();
+    const engine::LifetimeWatch second = bosses.cagesDictionary.at({5, 5})->Watch();
+
+    BoardPieceAnimationData remove(BoardPieceAnimationType::REMOVE);
+    Piece* leaving = s.board->GetPiece(1, 2);
+    remove.mMovesList.push_back(
+        BoardPieceMoves(CellIndex{1, 2}, leaving->imageType, OFF_BOARD_CELL, -1));
+    for (const CellIndex& cell : {CellIndex{1, 1}, CellIndex{5, 5}}) {
+        auto info = std::make_shared<BoardInformationNextToCage>();
+        info->mIndices = {cell};
+        remove.mInformationList.emplace_back(BoardUpdateInformationType::NEXT_TO_CAGE, info);
+    }
+    // Entries of other kinds are passed over.
+    remove.mInformationList.emplace_back(BoardUpdateInformationType::L_SHAPE, nullptr);
+
+    engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+    const engine::RoutineHandle run = runner.Start(s.vbm->Remove(remove, false));
+    s.Seconds(0.3f);
+    EXPECT_TRUE(first.Alive() && second.Alive());
+    EXPECT_TRUE(leaving->image->Enabled());
+    s.Seconds(0.4f); // 0.7 s: the first has broken, the second is shaking
+    EXPECT_FALSE(first.Alive());
+    EXPECT_TRUE(second.Alive());
+    EXPECT_TRUE(leaving->image->Enabled());
+    EXPECT_EQ(s.board->GetPiece(1, 2), leaving);
+    for (int i = 0; i < 120 && runner.IsRunning(run); ++i) {
+        s.engine->RunFrame();
+    }
+    ASSERT_FALSE(runner.IsRunning(run));
+    EXPECT_FALSE(second.Alive());
+    EXPECT_TRUE(bosses.cagesDictionary.empty());
+    EXPECT_FALSE(leaving->image->Enabled());
+    EXPECT_EQ(s.board->GetPiece(1, 2), nullptr);
+    ASSERT_EQ(s.vbm->removedPieces.size(), 1u);
+    EXPECT_EQ(s.vbm->removedPieces.front(), leaving);
 }
