@@ -23,4 +23,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/BossManagerTest.cpp
     game/LevelShellPartsTest.cpp
     game/GoalsTest.cpp
+    game/VisualBoardManagerTest.cpp
 )
