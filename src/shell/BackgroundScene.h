@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class ParticleSystem;
 class SceneObject;
 class Transform;
 } // namespace engine
@@ -53,6 +54,9 @@ public:
     engine::Transform* extraLargeShip = nullptr;
     engine::Transform* goalPickupStart = nullptr;
     engine::Transform* goalPickupEnd = nullptr;
+    engine::ParticleSystem* trailPS = nullptr;
+    /// Scene dressing; nothing drives them.
+    std::vector<engine::ParticleSystem*> envParticleSystems;
 
     void UpdateScene() override;
     void FitToScreen() override;

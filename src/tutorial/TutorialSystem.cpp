@@ -8,6 +8,8 @@
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "level/LevelManager.h"
+#include "presentation/Board.h"
+#include "presentation/BoosterContainer.h"
 #include "presentation/VisualBoardManager.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
@@ -179,6 +181,13 @@ void TutorialSystem::StopTutorial() {
         OrbitAPI::Instance->StopRoutine("SwapTutorial");
         OrbitAPI::Instance->StopRoutine("BoosterTutorial");
     }
+    if (gameUI && gameUI->board) {
+        gameUI->board->SetPiecesInputActive(true);
+    }
+    if (gameUI && gameUI->boosterContainer) {
+        gameUI->boosterContainer->SetBoostersActive(true);
+    }
+    // The runner that waited on the stopped routine is gone with it: nothing is left running.
     isBoosterTutorialActive = false;
     isTutorialRunning = false;
     SetInputActive(true);
