@@ -431,6 +431,12 @@ Bitmap BoosterIcon(int kind) {
     return image;
 }
 
+Bitmap Tile() {
+    Bitmap image(128, 128);
+    Painter(image).FillRoundedRect(4, 4, 120, 120, 30, Paint::Solid(Color::White()));
+    return image;
+}
+
 Bitmap Window() {
     Bitmap image(256, 256);
     Painter p(image);
@@ -521,6 +527,7 @@ void PaintInto(Painted& painted) {
     atlas.Add(PILL, Pill(Color::FromBytes(90, 200, 110)));
     atlas.Add(BUTTON, Pill(Color::FromBytes(255, 170, 40)));
     atlas.Add(CAGE, Cage());
+    atlas.Add(TILE, Tile());
     for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
         atlas.Add(BoosterName(kind), BoosterIcon(kind));
     }

@@ -45,6 +45,8 @@ inline constexpr const char* BUTTON = "button";
 inline constexpr const char* CAGE = "cage";
 inline constexpr const char* BOSS = "boss";
 inline constexpr const char* TRAY = "tray";
+/// A plain rounded square, to tint.
+inline constexpr const char* TILE = "tile";
 
 /// Paints everything the first time; later calls only make sure the registry holds the sprites
 /// (a test may have cleared it).

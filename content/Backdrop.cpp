@@ -88,8 +88,12 @@ void BuildBackdrop(Scene& scene) {
 }
 
 SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
+    // The UI root's show-and-hide at start-up and level start flips its direct children, while
+    // the boss view's switch shows and hides the background scene itself: a holder keeps the two
+    // apart, so the scene is not hidden again by the level start after the boss switch showed it.
+    SceneObject* holder = Fill(scene, "Background", parts.uiObject);
     // The background scene's element is the area its ship roams; the rating popups use it too.
-    SceneObject* object = PlaceByPercent(scene, "BackgroundScene", parts.uiObject, 49, 66, 51, 75);
+    SceneObject* object = PlaceByPercent(scene, "BackgroundScene", holder, 49, 66, 51, 75);
     auto* background = object->AddComponent<OrbitUI::SpaceBackgroundScene>();
     background->id = "bg_scene";
     background->bounds = background;

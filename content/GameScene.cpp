@@ -14,6 +14,7 @@
 #include "presentation/Board.h"
 #include "presentation/GameEffects.h"
 #include "shell/AudioManager.h"
+#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
@@ -84,6 +85,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     if (options.tuneForPlay) {
         parts.constants->ConfigureForPlay();
     }
+    parts.debugSettings = parts.apiObject->AddComponent<DebugSettingsManager>();
+    parts.debugSettings->MAIN_MENU = options.mainMenu;
     parts.audio = parts.apiObject->AddComponent<AudioManager>();
     parts.audio->audioClips = Sounds::All();
     // One source for every sound effect, so the sound switch silences the named ones too.

@@ -8,6 +8,7 @@ class SceneObject;
 } // namespace engine
 
 class AudioManager;
+class DebugSettingsManager;
 class GameEffects;
 class GameUI;
 class OrbitAPI;
@@ -32,6 +33,9 @@ struct GameSceneOptions {
     bool withFacade = true;
     /// Set the game's tuning values on the constants object; off keeps the component defaults.
     bool tuneForPlay = true;
+    /// The developer switch MAIN_MENU. Off by default: the main menu comes with its own window
+    /// and art, which this scene does not have yet, and the start-up would wait for its button.
+    bool mainMenu = false;
 };
 
 /// The main handles of the game's scene, for the program and the tests.
@@ -46,10 +50,11 @@ struct GameScene {
     GameEffects* effects = nullptr;
     /// "InputSystems": the event system; switching it off switches every touch off.
     engine::SceneObject* inputSystem = nullptr;
-    /// The object that carries the constants, the scene references, the audio manager and the
-    /// facade.
+    /// The object that carries the constants, the developer switches, the scene references, the
+    /// audio manager and the facade.
     engine::SceneObject* apiObject = nullptr;
     OrbitConstants* constants = nullptr;
+    DebugSettingsManager* debugSettings = nullptr;
     OrbitRefs* refs = nullptr;
     AudioManager* audio = nullptr;
     /// nullptr when the options left it to the caller.

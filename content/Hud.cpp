@@ -141,7 +141,7 @@ void BuildBooster(SceneObject& root) {
     auto* holder = icon->AddComponent<OrbitUI::OrbitImage>();
     holder->image = image;
     SceneObject* grey = Fill(scene, "GreyOut", icon);
-    Image* greyImage = Picture(grey, "", Color(0.05f, 0.04f, 0.12f, 0.6f));
+    Image* greyImage = Picture(grey, Art::TILE, Color(0.05f, 0.04f, 0.12f, 0.65f));
     grey->SetActive(false);
     Text* amount =
         Label(Place(scene, "Amount", &root, {0.5f, 0}, {0, 0}, {130, 40}), "x 0", 34, TEXT_LIGHT);
@@ -187,20 +187,20 @@ void BuildBoss(Scene& scene, GameScene& parts) {
     SceneObject* view = Fill(scene, "Boss", parts.uiObject);
     auto* boss = view->AddComponent<OrbitUI::Boss>();
     boss->id = "boss";
-    SceneObject* upper = Place(scene, "UpperBG", view, {0.5f, 0.5f}, {0, 390}, {1080, 220});
+    SceneObject* upper = Place(scene, "UpperBG", view, {0.5f, 0.5f}, {0, 470}, {1080, 220});
     boss->imgUpperBG = Picture(upper, "", Color::FromBytes(120, 20, 60, 60));
     // The finish line along the bottom of the board.
     SceneObject* lower = Place(scene, "LowerBG", view, {0.5f, 0}, {0, 300}, {840, 22});
     boss->imgLowerBG = Picture(lower, Art::PILL, Color::FromBytes(255, 200, 60, 200));
     SceneObject* decorations =
-        Place(scene, "Decorations", view, {0.5f, 0.5f}, {0, 390}, {1080, 220});
+        Place(scene, "Decorations", view, {0.5f, 0.5f}, {0, 470}, {1080, 220});
     for (float x : {-420.0f, -300.0f, 300.0f, 420.0f}) {
         Picture(
             Place(scene, "Star", decorations, {0.5f, 0.5f}, {x, x > 0 ? 40.0f : -30.0f}, {40, 40}),
             Art::STAR, TEXT_GOLD);
     }
     boss->rectDecorations = decorations->GetRectTransform();
-    SceneObject* picture = Place(scene, "BossPicture", view, {0.5f, 0.5f}, {0, 390}, {300, 225});
+    SceneObject* picture = Place(scene, "BossPicture", view, {0.5f, 0.5f}, {0, 470}, {300, 225});
     Picture(picture, Art::BOSS)->SetPreserveAspect(true);
     boss->rectBoss = picture->GetRectTransform();
     SceneObject* countdown = Place(scene, "Countdown", picture, {1, 0.5f}, {120, 0}, {120, 100});

@@ -119,6 +119,17 @@ std::vector<float> Make(const std::string& name) {
     return AudioSynth::Silence(0.05f);
 }
 
+/// The frequent small sounds stay quieter than the rare big ones.
+float Peak(const std::string& name) {
+    if (name == "pieceTap" || name == "match_quiet") {
+        return 0.45f;
+    }
+    if (name == "swipe" || name == "scorePopup") {
+        return 0.6f;
+    }
+    return 0.85f;
+}
+
 } // namespace
 
 const std::vector<std::shared_ptr<const AudioClip>>& All() {
@@ -126,7 +137,7 @@ const std::vector<std::shared_ptr<const AudioClip>>& All() {
         std::vector<std::shared_ptr<const AudioClip>> made;
         for (const char* name : NAMES) {
             std::vector<float> samples = Make(name);
-            AudioSynth::Normalize(samples, 0.8f);
+            AudioSynth::Normalize(samples, Peak(name));
             made.push_back(AudioClip::FromFloat(name, samples));
         }
         return made;

@@ -2,4 +2,5 @@
 set(ORBIT_CONTENT_TEST_SOURCES
     content/ArtAndSoundTest.cpp
     content/GameSceneTest.cpp
+    content/ScreenshotTest.cpp
 )
