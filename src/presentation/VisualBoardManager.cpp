@@ -165,6 +165,7 @@ engine::Routine VisualBoardManager::Update() {
         currentPacketsProcessing = std::move(queue.front().packets);
         isBoosterExecuting = queue.front().isBoosterMove;
         queue.pop_front();
+        mRandomBoard.reset();
         if (levelManager && !levelManager->IsLevelWon() && !currentPacketsProcessing.empty()) {
             levelManager->UpdateMovesLeft(-1, true);
         }
@@ -491,7 +492,9 @@ void VisualBoardManager::ReplaceBoard() {
     if (currentPacketsProcessing.empty() || !ueManager) {
         return;
     }
-    if (const BoardMessageCreateNewBoard* layout = currentPacketsProcessing.back().Board()) {
+    const BoardMessageCreateNewBoard* layout =
+        mRandomBoard ? mRandomBoard.get() : currentPacketsProcessing.back().Board();
+    if (layout) {
         ueManager->ReplaceBoard(layout->mTypeLayoutArray);
     }
 }
@@ -516,8 +519,13 @@ void VisualBoardManager::CreateRandomBoard() {
                          BoardData::CellAddress{column, row});
     });
     BoardPacketList packets = boards->ChangeFullBoard(grid);
-    if (ue && !packets.empty() && packets.front().Board()) {
-        ue->ReplaceBoard(packets.front().Board()->mTypeLayoutArray);
+    if (packets.empty() || !packets.front().Board()) {
+        return;
+    }
+    // The model now holds this board: the shuffle's own layout is out of date.
+    mRandomBoard = packets.front().mNewBoardMessage;
+    if (ue) {
+        ue->ReplaceBoard(mRandomBoard->mTypeLayoutArray);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class BoardMessageCreateNewBoard;
 class GameEffects;
 class GameUI;
 class LevelManager;
@@ -127,6 +128,9 @@ private:
     /// Goal flights started and not yet ended (landed, cut short or stopped). Shared with the
     /// flights, which may be torn down after this object.
     std::shared_ptr<int> mFlightsInAir = std::make_shared<int>(0);
+    /// The board a boss-level shuffle put in place of the shuffle's own result; it, not the
+    /// move's last packet, is what the pieces must show at the end of that move.
+    std::shared_ptr<const BoardMessageCreateNewBoard> mRandomBoard;
     /// Routines started alongside playback are dropped once this object is gone.
     engine::Lifetime mLifetime;
     /// Reused by every removal step so that classifying one touches the heap only while the

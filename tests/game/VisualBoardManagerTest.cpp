@@ -1,4 +1,5 @@
 #include "presentation/VisualBoardManager.h"
+#include "progress/PlayerProgressManager.h"
 #include "BoardViewScene.h"
 #include "control/UserExperienceManager.h"
 #include "core/BoardMessageCreateNewBoard.h"
@@ -583,4 +584,30 @@ TEST(VisualBoardManagerTest, RemovalNextToTwoCagesBreaksThemOneAfterTheOtherFirs
     EXPECT_EQ(s.board->GetPiece(1, 2), nullptr);
     ASSERT_EQ(s.vbm->removedPieces.size(), 1u);
     EXPECT_EQ(s.vbm->removedPieces.front(), leaving);
+}
+
+TEST(VisualBoardManagerTest, BossLevelShuffleEndsWithThePiecesShowingTheRandomBoardItMade) {
+    PlaybackScene s;
+    s.constants->BOSS_FREQUENCY = {-1, 0}; // every level from 2 on
+    s.level->playerProgressManager->UpdateLevel(3, false);
+    ASSERT_TRUE(s.level->IsBossLevel());
+    engine::SceneObject* markerObject = s.AddBox("markers", 0, 0, 10, 10);
+    auto* markers = markerObject->AddComponent<OrbitUI::UIMarkers>();
+    markers->shuffleTransforms.push_back(
+        s.AddBox("marker", 400, 1200, 1, 1, s.board->GetObject().Parent())->GetRectTransform());
+    s.ui->markers = markers;
+
+    Packets packets;
+    s.Boards().ShuffleBoard(packets);
+    ASSERT_FALSE(packets.empty());
+    const BoardDataArray shuffled = s.Model();
+    s.vbm->QueuePackets(packets, false);
+    ASSERT_TRUE(s.Run(s.vbm->Update()));
+    s.Seconds(3.0f);
+
+    // The model moved on to a random board during the flight; the pieces follow it, not the
+    // shuffle's own result.
+    const BoardDataArray model = s.Model();
+    ASSERT_FALSE(model == shuffled);
+    s.ExpectBoardIsModel(model, true);
 }
