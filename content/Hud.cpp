@@ -240,6 +240,15 @@ WindowParts BuildWindowParts(Scene& scene, SceneObject* parent, const std::strin
     return w;
 }
 
+/// The level end waits for its window to close: the button is how the player closes it.
+void CloseOnClick(OrbitUI::OrbitWindow& window, Button& button) {
+    button.OnClick().AddListener([&window, watch = window.Watch()] {
+        if (watch.Alive()) {
+            window.Close();
+        }
+    });
+}
+
 void BuildWindows(Scene& scene, GameScene& parts) {
     WindowParts success =
         BuildWindowParts(scene, parts.uiObject, "MissionSuccess", "Mission complete!", "NEXT");
@@ -259,12 +268,15 @@ void BuildWindows(Scene& scene, GameScene& parts) {
 
     WindowParts failed =
         BuildWindowParts(scene, parts.uiObject, "MissionFailed", "Mission failed", "RETRY");
+    CloseOnClick(*successWindow, *success.button);
+
     auto* failedWindow = failed.root->AddComponent<OrbitUI::FailedWindow>();
     failedWindow->id = "mission_failed";
     failedWindow->background = failed.dim;
     failedWindow->uiImage = failed.dim;
     failedWindow->text = failed.text;
     failedWindow->button = failed.button;
+    CloseOnClick(*failedWindow, *failed.button);
     failed.root->SetActive(false);
 
     parts.ui->windowMissionSuccess = successWindow;

@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "presentation/Board.h"
@@ -136,6 +137,17 @@ TEST(GameScene, RootsAndEveryViewTheGameReadsAreWired) {
     EXPECT_NE(ui.windowMissionFailed->text, nullptr);
     EXPECT_NE(ui.windowMissionFailed->button, nullptr);
     EXPECT_FALSE(ui.IsWindowOpen()) << "the level-end windows start closed";
+    // The level end waits for its window to close; the window's button closes it.
+    for (OrbitUI::OrbitWindow* window :
+         {static_cast<OrbitUI::OrbitWindow*>(ui.windowMissionSuccess),
+          static_cast<OrbitUI::OrbitWindow*>(ui.windowMissionFailed)}) {
+        window->Show();
+        ASSERT_TRUE(window->IsOpen());
+        engine::Button* button = window == ui.windowMissionSuccess ? ui.windowMissionSuccess->button
+                                                                   : ui.windowMissionFailed->button;
+        EXPECT_TRUE(button->Press());
+        EXPECT_FALSE(window->IsOpen());
+    }
 
     for (const char* id : LAID_OUT_IDS) {
         EXPECT_NE(ui.GetElement(id), nullptr) << id;
