@@ -28,8 +28,6 @@ namespace scenario {
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1080;
-constexpr int SCREEN_HEIGHT = 1920;
 // A drag of a finger across one cell takes a few frames.
 constexpr int DRAG_FRAMES = 4;
 
@@ -40,8 +38,8 @@ ScenarioGame::ScenarioGame() : ScenarioGame(Options{}) {}
 ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
     PlayerSaveState::UsePreferenceStore(mOptions.store);
     engine::HeadlessBackend::Options backend;
-    backend.width = SCREEN_WIDTH;
-    backend.height = SCREEN_HEIGHT;
+    backend.width = mOptions.width;
+    backend.height = mOptions.height;
     backend.drawing = mOptions.drawToMemory ? engine::HeadlessBackend::Drawing::MEMORY
                                             : engine::HeadlessBackend::Drawing::NONE;
     mEngine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(backend));

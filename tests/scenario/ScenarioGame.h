@@ -39,6 +39,9 @@ public:
         std::optional<float> speed;
         /// Draw frames into memory (for screenshots) instead of nowhere.
         bool drawToMemory = false;
+        /// The phone's screen in pixels.
+        int width = 1080;
+        int height = 1920;
     };
 
     ScenarioGame();

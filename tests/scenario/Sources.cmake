@@ -2,6 +2,7 @@
 set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/BoardSearch.cpp
     scenario/ScenarioGame.cpp
+    scenario/ScreenshotTest.cpp
     scenario/StartUpTest.cpp
     scenario/LevelFlowTest.cpp
     scenario/SwapRoadTest.cpp
