@@ -295,26 +295,27 @@ Bitmap Planet(int index) {
     return image;
 }
 
-/// A little rocket flying to the left, with a flame behind it.
+/// A little rocket flying to the left, with a flame behind it. Painted large: the goal pick-up
+/// shows it big.
 Bitmap Ship() {
-    Bitmap image(128, 64);
+    constexpr float K = 2; // drawn on a 128 x 64 grid, painted at twice that
+    Bitmap image(256, 128);
     Painter p(image);
-    p.FillEllipse(112, 32, 16, 9,
-                  Paint::Radial(104, 32, 24, Color::FromBytes(255, 230, 120),
+    const auto at = [](float x, float y) { return DrawPoint(x * K, y * K); };
+    p.FillEllipse(112 * K, 32 * K, 16 * K, 9 * K,
+                  Paint::Radial(104 * K, 32 * K, 24 * K, Color::FromBytes(255, 230, 120),
                                 Color::FromBytes(255, 90, 40, 0)));
-    const std::array<DrawPoint, 3> finTop = {DrawPoint(82, 22), DrawPoint(104, 4),
-                                             DrawPoint(100, 26)};
-    const std::array<DrawPoint, 3> finBottom = {DrawPoint(82, 42), DrawPoint(104, 60),
-                                                DrawPoint(100, 38)};
+    const std::array<DrawPoint, 3> finTop = {at(82, 22), at(104, 4), at(100, 26)};
+    const std::array<DrawPoint, 3> finBottom = {at(82, 42), at(104, 60), at(100, 38)};
     p.FillPolygon(finTop, Paint::Solid(Color::FromBytes(235, 55, 70)));
     p.FillPolygon(finBottom, Paint::Solid(Color::FromBytes(235, 55, 70)));
-    p.FillEllipse(62, 32, 44, 15,
-                  Paint::Linear(0, 18, Color::FromBytes(245, 245, 255), 0, 48,
+    p.FillEllipse(62 * K, 32 * K, 44 * K, 15 * K,
+                  Paint::Linear(0, 18 * K, Color::FromBytes(245, 245, 255), 0, 48 * K,
                                 Color::FromBytes(150, 160, 200)));
-    const std::array<DrawPoint, 3> nose = {DrawPoint(4, 32), DrawPoint(28, 21), DrawPoint(28, 43)};
+    const std::array<DrawPoint, 3> nose = {at(4, 32), at(28, 21), at(28, 43)};
     p.FillPolygon(nose, Paint::Solid(Color::FromBytes(235, 55, 70)));
-    p.FillCircle(50, 32, 8, Paint::Solid(Color::FromBytes(40, 60, 140)));
-    p.FillCircle(50, 32, 5, Paint::Solid(Color::FromBytes(120, 220, 255)));
+    p.FillCircle(50 * K, 32 * K, 8 * K, Paint::Solid(Color::FromBytes(40, 60, 140)));
+    p.FillCircle(50 * K, 32 * K, 5 * K, Paint::Solid(Color::FromBytes(120, 220, 255)));
     return image;
 }
 
@@ -337,14 +338,14 @@ Bitmap Pill(Color color) {
 }
 
 Bitmap Coin() {
-    Bitmap image(64, 64);
+    Bitmap image(128, 128);
     Painter p(image);
-    p.FillCircle(32, 32, 30, Paint::Solid(Color::FromBytes(170, 110, 10)));
-    p.FillCircle(32, 32, 27,
-                 Paint::Linear(0, 6, Color::FromBytes(255, 235, 120), 0, 58,
+    p.FillCircle(64, 64, 60, Paint::Solid(Color::FromBytes(170, 110, 10)));
+    p.FillCircle(64, 64, 54,
+                 Paint::Linear(0, 12, Color::FromBytes(255, 235, 120), 0, 116,
                                Color::FromBytes(230, 160, 20)));
-    p.StrokeRing(32, 32, 20, 2.5f, Paint::Solid(Color::FromBytes(200, 130, 10)));
-    p.FillStar(32, 33, 13, 6, 5, 0, Paint::Solid(Color::FromBytes(255, 250, 200)));
+    p.StrokeRing(64, 64, 40, 5, Paint::Solid(Color::FromBytes(200, 130, 10)));
+    p.FillStar(64, 66, 26, 12, 5, 0, Paint::Solid(Color::FromBytes(255, 250, 200)));
     return image;
 }
 
@@ -523,9 +524,6 @@ void PaintInto(Painted& painted) {
     atlas.Add(DOT, Dot());
     atlas.Add(SQUARE, Confetti());
     atlas.Add(PUFF, Puff());
-    atlas.Add(SHIP, Ship());
-    atlas.Add(PILL, Pill(Color::FromBytes(90, 200, 110)));
-    atlas.Add(BUTTON, Pill(Color::FromBytes(255, 170, 40)));
     atlas.Add(CAGE, Cage());
     atlas.Add(TILE, Tile());
     for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
@@ -544,6 +542,9 @@ void PaintInto(Painted& painted) {
     for (int i = 0; i < PLANETS; ++i) {
         single(PlanetName(i), Planet(i));
     }
+    single(SHIP, Ship());
+    single(PILL, Pill(Color::FromBytes(90, 200, 110)));
+    single(BUTTON, Pill(Color::FromBytes(255, 170, 40)));
     single(PANEL, Panel());
     single(TRAY, Panel());
     single(WINDOW, Window());
