@@ -44,6 +44,10 @@ void BuildEffectsRoot(engine::Scene& scene, GameScene& parts) {
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     Art::PaintAll();
     GameScene parts;
+    // The first root, so the last to be made up and the first to go: the facade owns the plain
+    // objects that point into the views, and they must be gone before the views are. Its
+    // components are added once the views stand.
+    parts.apiObject = scene.CreateObject("OrbitAPI");
     parts.camera = BuildCamera(scene);
 
     parts.uiObject = scene.CreateRectObject("_UI");
@@ -80,7 +84,6 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     parts.inputSystem = scene.CreateObject("InputSystems");
     parts.inputSystem->AddComponent<engine::EventSystem>();
 
-    parts.apiObject = scene.CreateObject("OrbitAPI");
     parts.constants = parts.apiObject->AddComponent<OrbitConstants>();
     if (options.tuneForPlay) {
         parts.constants->ConfigureForPlay();
