@@ -90,3 +90,47 @@ TEST(BossManagerTest, ANormalLevelShowsTheBackgroundAndABossLevelTheBoss) {
     EXPECT_TRUE(s.Run(s.level->RunBossBattle(5), 1));
     EXPECT_TRUE(s.vbm->queue.empty());
 }
+
+TEST(BossManagerTest, ABossLevelSetsUpItsBoardThenThrowsACageOntoAnAnimal) {
+    LevelScene s;
+    s.level->playerProgressManager->UpdateLevel(4, false);
+    engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+    const engine::RoutineHandle run = runner.Start(s.level->RunLevel());
+    s.engine->RunFrames(30);
+    EXPECT_TRUE(runner.IsRunning(run)) << "the battle waits for the main menu to close";
+    EXPECT_FALSE(s.level->bossManager->isInitialized);
+    s.facade->isMenuClosing = true;
+    ASSERT_TRUE(s.RunUntil([&] { return !runner.IsRunning(run); }, 600));
+    BossManager& boss = *s.level->bossManager;
+    EXPECT_TRUE(boss.isInitialized);
+    EXPECT_TRUE(s.boss->GetObject().ActiveSelf());
+    EXPECT_EQ(boss.bossData.cagedGoalCount, 1);
+    EXPECT_EQ(s.level->GetMovesLeft(), 21 + 4) << "four extra moves per animal";
+    ASSERT_EQ(s.vbm->queue.size(), 1u) << "the boss board waits for the next cycle";
+
+    // The cycle plays the set-up back (one move), then the boss throws.
+    ASSERT_TRUE(s.Run(s.level->Update()));
+    EXPECT_EQ(s.level->GetMovesLeft(), 24);
+    ASSERT_EQ(boss.cagesDictionary.size(), 1u);
+    const BossManager::Cell cell = boss.cagesDictionary.begin()->first;
+    EXPECT_EQ(s.board->GetPiece(cell[0], cell[1])->imageType, 7) << "the cage sits on an animal";
+    EXPECT_EQ(boss.movesUntilNextThrow, 99999);
+    EXPECT_TRUE(s.InputOn());
+    EXPECT_TRUE(boss.possiblePlacesToCage.empty());
+    engine::SceneObject* cage = boss.cagesDictionary.begin()->second;
+    EXPECT_EQ(cage->Parent(), &s.board->GetObject());
+    const engine::Vector3 piece = s.board->GetPiece(cell[0], cell[1])->GetTransform().Position();
+    EXPECT_LT((cage->GetTransform().Position() - piece).Magnitude(), 0.5f);
+
+    // No second cage while this one stands, however the countdown reads.
+    boss.movesUntilNextThrow = 0;
+    ASSERT_TRUE(s.Run(s.level->Update()));
+    EXPECT_EQ(boss.cagesDictionary.size(), 1u);
+
+    // Leaving for a normal level takes the boss and its cages away.
+    s.level->playerProgressManager->UpdateLevel(5, false);
+    s.level->ResetBossUI();
+    s.engine->RunFrames(1);
+    EXPECT_TRUE(boss.cagesDictionary.empty());
+    EXPECT_FALSE(s.boss->GetObject().ActiveSelf());
+}
