@@ -21,7 +21,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LevelManagerTest.cpp
     game/BoosterManagerTest.cpp
     game/BossManagerTest.cpp
-    game/LevelShellPartsTest.cpp
+    game/LevelCollaboratorsTest.cpp
     game/GoalsTest.cpp
     game/VisualBoardManagerTest.cpp
 )

@@ -47,7 +47,7 @@ std::vector<engine::SceneObject*> Planets(const OrbitUI::SpaceBackgroundScene& s
 
 } // namespace
 
-TEST(LevelShellPartsTest, InterstitialIsAskedForOnLevelsAtTheAdFrequency) {
+TEST(LevelCollaboratorsTest, InterstitialIsAskedForOnLevelsAtTheAdFrequency) {
     LevelScene s;
     struct Case {
         int frequency;
@@ -66,7 +66,7 @@ TEST(LevelShellPartsTest, InterstitialIsAskedForOnLevelsAtTheAdFrequency) {
     }
 }
 
-TEST(LevelShellPartsTest, BackgroundIsFittedAtCreationAndAdvancesWithThePlanetOfTheLevel) {
+TEST(LevelCollaboratorsTest, BackgroundIsFittedAtCreationAndAdvancesWithThePlanetOfTheLevel) {
     LevelScene s(false);
     OrbitUI::SpaceBackgroundScene* space = AddSpace(s, 5);
     s.MakeLevel();
@@ -96,7 +96,7 @@ TEST(LevelShellPartsTest, BackgroundIsFittedAtCreationAndAdvancesWithThePlanetOf
     EXPECT_EQ(Planets(*space).front()->GetTransform().LocalScale().x, 3.0f);
 }
 
-TEST(LevelShellPartsTest, DebugSwitchesStartAtTheValuesTheGameAssumes) {
+TEST(LevelCollaboratorsTest, DebugSwitchesStartAtTheValuesTheGameAssumes) {
     const auto expectAssumed = [](const DebugSettings& d) {
         EXPECT_TRUE(d.AUTO_BUILD_UI && d.ALLOW_ADS && d.SAVE_GAME_STATE && d.TUTORIAL_SWAP &&
                     d.TUTORIAL_BOOSTER && d.TUTORIAL_BOSS && d.MAIN_MENU && d.SOUND &&
@@ -115,7 +115,7 @@ TEST(LevelShellPartsTest, DebugSwitchesStartAtTheValuesTheGameAssumes) {
     expectAssumed(DebugSettingsManager::Current());
 }
 
-TEST(LevelShellPartsTest, TutorialsAreFoundByLevelAndTypeTheBossOneOnAnyLevel) {
+TEST(LevelCollaboratorsTest, TutorialsAreFoundByLevelAndTypeTheBossOneOnAnyLevel) {
     LevelScene s(false);
     Tutorial swap0{TutorialType::SWAP, "swap0", 0, {}};
     Tutorial swap0b{TutorialType::SWAP, "swap0b", 0, {}};
@@ -132,7 +132,7 @@ TEST(LevelShellPartsTest, TutorialsAreFoundByLevelAndTypeTheBossOneOnAnyLevel) {
     EXPECT_FALSE(t.IsTutorialRunning());
 }
 
-TEST(LevelShellPartsTest, SwipeDirectionIsTheLongerAxis) {
+TEST(LevelCollaboratorsTest, SwipeDirectionIsTheLongerAxis) {
     struct Case {
         engine::Vector2 from, to;
         SwipeDirection direction;
@@ -146,7 +146,7 @@ TEST(LevelShellPartsTest, SwipeDirectionIsTheLongerAxis) {
     }
 }
 
-TEST(LevelShellPartsTest, FixedBoardReplacesTheModelAndABadTextKeepsIt) {
+TEST(LevelCollaboratorsTest, FixedBoardReplacesTheModelAndABadTextKeepsIt) {
     LevelScene s;
     TutorialSystem& t = *s.level->tutorialSystem;
     EXPECT_FALSE(t.SetBoard("not a board"));
@@ -158,7 +158,7 @@ TEST(LevelShellPartsTest, FixedBoardReplacesTheModelAndABadTextKeepsIt) {
     EXPECT_EQ(model.At(6, 0).type, 4);
 }
 
-TEST(LevelShellPartsTest, SeenCutSceneAdvancesTheBackgroundAndPlaysNothing) {
+TEST(LevelCollaboratorsTest, SeenCutSceneAdvancesTheBackgroundAndPlaysNothing) {
     LevelScene s(false);
     OrbitUI::SpaceBackgroundScene* space = AddSpace(s, 2);
     engine::SceneObject* o = s.AddBox("intro", 0, 0, 1080, 1920);
