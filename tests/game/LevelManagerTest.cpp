@@ -211,6 +211,8 @@ TEST(LevelManagerTest, OutOfMovesRestartsTheLevelFromItsSnapshot) {
     EXPECT_EQ(s.level->GetMovesLeft(), 20);
     ASSERT_EQ(s.vbm->queue.size(), 1u) << "the shuffle waits for the next cycle";
     EXPECT_FALSE(s.vbm->queue.front().packets.empty());
+    ASSERT_TRUE(s.Run(s.level->Update()));
+    EXPECT_EQ(s.level->GetMovesLeft(), 19) << "the shuffle is played as a move";
 }
 
 TEST(LevelManagerTest, GoalsMetOnTheLastMoveWinAndAdvanceTheLevel) {
@@ -226,6 +228,7 @@ TEST(LevelManagerTest, GoalsMetOnTheLastMoveWinAndAdvanceTheLevel) {
     EXPECT_FALSE(s.failed->IsOpen());
     EXPECT_EQ(s.level->GetLevel(), 1);
     EXPECT_FALSE(s.level->IsLevelWon()) << "the open window holds the judgement";
+    EXPECT_EQ(s.success->score->GetText(), std::to_string(s.level->GetScore()));
     s.success->Close();
     ASSERT_TRUE(s.RunUntil([&] { return !runner.IsRunning(cycle); }, 600));
 
