@@ -121,15 +121,47 @@ int DistinctColours(const fs::path& png, int enough) {
     return static_cast<int>(seen.size());
 }
 
+/// Whether the picture holds the board's red and green pieces (the sky has neither).
+bool ShowsRedAndGreenPieces(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (loaded == nullptr) {
+        return false;
+    }
+    SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (image == nullptr) {
+        return false;
+    }
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < image->h; y += 3) {
+        const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w; x += 3) {
+            const uint8_t r = row[4 * x], g = row[4 * x + 1], b = row[4 * x + 2];
+            red += r > 180 && g < 110 && b < 120 ? 1 : 0;
+            green += g > 150 && r < 130 && b < 130 ? 1 : 0;
+        }
+    }
+    SDL_FreeSurface(image);
+    return red > 50 && green > 50;
+}
+
+/// A first launch in `data`, so that the next one starts without the first run's wait.
+void LaunchOnce(const fs::path& data) {
+    EXPECT_EQ(RunProgram({"--headless", "--frames", "60", "--data-dir", data.string()}), 0);
+}
+
 TEST_F(ProgramTest, HeadlessCaptureWritesTheBoardAndOpensTheStoreInTheDataDirectory) {
     const fs::path png = mDir / "out.png";
     const fs::path data = mDir / "data";
-    ASSERT_EQ(RunProgram({"--headless", "--frames", "30", "--screenshot", png.string(),
+    LaunchOnce(data);
+    ASSERT_EQ(RunProgram({"--headless", "--frames", "120", "--screenshot", png.string(),
                           "--data-dir", data.string()}),
               0);
     ASSERT_TRUE(fs::exists(png));
     // A picture of pieces over a sky, not a cleared screen.
     EXPECT_GE(DistinctColours(png, 64), 64);
+    EXPECT_TRUE(ShowsRedAndGreenPieces(png));
     EXPECT_TRUE(fs::exists(data / "prefs.sqlite3"));
 }
 
@@ -155,6 +187,25 @@ TEST_F(ProgramTest, BadCommandLinesAndUnwritableScreenshotsFail) {
         const int status = RunProgram(args);
         EXPECT_GT(status, 0) << args.front();
     }
+}
+
+TEST_F(ProgramTest, TheSeedDecidesTheFirstBoard) {
+    // Offscreen window captures (quicker than software frames), each on a device launched once.
+    const auto capture = [&](const std::string& name, const std::string& seed) {
+        const fs::path png = mDir / (name + ".png");
+        const fs::path data = mDir / name;
+        LaunchOnce(data);
+        EXPECT_EQ(RunProgram({"--frames", "120", "--seed", seed, "--screenshot", png.string(),
+                              "--data-dir", data.string()}),
+                  0)
+            << name;
+        EXPECT_TRUE(ShowsRedAndGreenPieces(png)) << name;
+        return ReadFile(png);
+    };
+    const std::string first = capture("a", "7");
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(capture("b", "7") == first);
+    EXPECT_FALSE(capture("c", "8") == first);
 }
 
 TEST_F(ProgramTest, AcceptsEveryOptionOfTheGame) {
