@@ -5,6 +5,8 @@
 
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/fx/ParticleEffect.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasScaler.h"
@@ -47,6 +49,42 @@ private:
         GetTransform().SetPosition({w / 2, h / 2, -10});
     }
 };
+
+/// An exhaust that burns for as long as its ship is shown.
+class Exhaust : public Component {
+public:
+    ParticleSystem* ps = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (ps) {
+            ps->Play();
+        }
+    }
+};
+
+ParticleSystem* AddExhaust(Scene& scene, SceneObject* ship, float size) {
+    // At the tail: the ships fly to the left.
+    SceneObject* object = Place(scene, "Exhaust", ship, {1, 0.5f}, {0, 0}, {0, 0});
+    ParticleEffect effect;
+    effect.spriteName = Art::DOT;
+    effect.blend = BlendMode::ADD;
+    effect.burstCount = 0;
+    // Burns until the ship is hidden.
+    effect.duration = 1e9f;
+    effect.emissionRate = 24;
+    effect.maxParticles = 40;
+    effect.lifetimeMin = 0.4f, effect.lifetimeMax = 0.7f;
+    effect.speedMin = size * 0.5f, effect.speedMax = size;
+    effect.directionMin = -12, effect.directionMax = 12;
+    effect.startSizeMin = size * 0.25f, effect.startSizeMax = size * 0.4f;
+    effect.endSizeScale = 0.1f;
+    effect.startColor = Color::FromBytes(255, 210, 110, 200);
+    effect.endColor = Color::FromBytes(255, 80, 40, 0);
+    auto* ps = object->AddComponent<ParticleSystem>(effect);
+    object->AddComponent<Exhaust>()->ps = ps;
+    return ps;
+}
 
 } // namespace
 
@@ -124,12 +162,14 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
     Picture(ship, Art::SHIP)->SetPreserveAspect(true);
     background->ship = &ship->GetTransform();
+    AddExhaust(scene, ship, 60);
 
     // The big ship of the goal pick-up crosses the screen above the goals row, right to left.
     SceneObject* bigShip =
         Place(scene, "ExtraLargeShip", parts.uiObject, {0, 0}, {1400, 1180}, {420, 210});
     bigShip->GetRectTransform()->SetPivot({0.5f, 0.5f});
     Picture(bigShip, Art::SHIP)->SetPreserveAspect(true);
+    background->trailPS = AddExhaust(scene, bigShip, 150);
     bigShip->SetActive(false);
     background->extraLargeShip = &bigShip->GetTransform();
     SceneObject* pickupStart =
