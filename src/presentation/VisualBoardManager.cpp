@@ -10,6 +10,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/PathTween.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenPath.h"
@@ -70,14 +71,13 @@ float ShuffleSpeed() {
     return Constants() ? Constants()->SHUFFLE_SPEED : 0.25f;
 }
 
-/// How far along its path (0..1 of the length) a path through `points` passes points[1]. A
+/// How far along the path (0..1 of its length) the first way point after the start lies. A
 /// Catmull-Rom curve runs through every way point, so the closest sample is the way point.
-float ProgressAtFirstWayPoint(const std::vector<engine::TweenPath::Point>& points,
-                              engine::PathType type) {
+float ProgressAtFirstWayPoint(const engine::TweenPath& path) {
+    const std::vector<engine::TweenPath::Point>& points = path.WayPoints();
     if (points.size() < 3) {
         return 1.0f;
     }
-    const engine::TweenPath path(points, type, 10);
     const engine::TweenPath::Point target = points[1];
     constexpr int SAMPLES = 200;
     float best = 1.0f;
@@ -95,9 +95,14 @@ float ProgressAtFirstWayPoint(const std::vector<engine::TweenPath::Point>& point
     return best;
 }
 
-engine::TweenPath::Point ToPoint(engine::Vector3 v) {
-    return {v.x, v.y, v.z};
-}
+/// What the pieces of one shuffle share: the flights, when the first of them passes its first
+/// marker, and whether the board has been retyped.
+struct ShuffleFlight {
+    std::vector<std::weak_ptr<engine::TweenCore>> paths;
+    /// Below zero until the paths have been laid out (they are when the flights start).
+    float firstPass = -1.0f;
+    bool isBoardReplaced = false;
+};
 
 } // namespace
 
@@ -434,10 +439,9 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
     options.resolution = 10;
 
     engine::Sequence sequence = engine::Tweens::NewSequence();
-    // The types change once, when the first piece passes its first marker: the progress along
-    // the path at which each piece does, the earliest of them.
-    float firstPass = 1.0f;
+    auto flight = std::make_shared<ShuffleFlight>();
     const std::vector<Piece*>& pieces = visualBoard->pieces;
+    flight->paths.reserve(std::min(animData.mMovesList.size(), pieces.size()));
     for (size_t i = 0; i < animData.mMovesList.size() && i < pieces.size(); ++i) {
         Piece* piece = pieces[i];
         if (!piece) {
@@ -445,42 +449,52 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
         }
         const BoardPieceMoves& move = animData.mMovesList[i];
         visualBoard->SetPiece(piece, move.mEnd[0], move.mEnd[1]);
-        std::vector<engine::Vector3> wayPoints = markers;
+        std::vector<engine::Vector3> wayPoints;
+        wayPoints.reserve(markers.size() + 1);
+        wayPoints.assign(markers.begin(), markers.end());
         wayPoints.push_back(visualBoard->GetGridLocation(move.mEnd[0], move.mEnd[1]));
-        std::vector<engine::TweenPath::Point> points;
-        points.push_back(ToPoint(piece->GetTransform().LocalPosition()));
-        for (const engine::Vector3& w : wayPoints) {
-            points.push_back(ToPoint(w));
-        }
-        firstPass = std::min(firstPass, ProgressAtFirstWayPoint(points, options.type));
-        sequence.Insert(0, engine::TransformTweens::LocalPath(
-                               piece->GetTransform(), std::move(wayPoints), duration, options)
-                               .SetEase(engine::Ease::IN_OUT_BACK));
+        engine::Tween path = engine::TransformTweens::LocalPath(
+            piece->GetTransform(), std::move(wayPoints), duration, options);
+        path.SetEase(engine::Ease::IN_OUT_BACK);
+        flight->paths.push_back(path.Core());
+        sequence.Insert(0, path);
     }
-    auto isBoardReplaced = std::make_shared<bool>(false);
-    auto replace = [this, isBoardReplaced] {
-        if (*isBoardReplaced) {
+    auto replace = [this, shared = std::weak_ptr<ShuffleFlight>(flight)] {
+        const std::shared_ptr<ShuffleFlight> state = shared.lock();
+        if (!state || state->isBoardReplaced) {
             return;
         }
-        *isBoardReplaced = true;
+        state->isBoardReplaced = true;
         if (levelManager && levelManager->IsBossLevel()) {
             CreateRandomBoard();
         }
         ReplaceBoard();
         StartOnHost(LazyUpdateSprites());
     };
-    // Every piece starts together with the same duration and curve, so the sequence's own
-    // clock tells how far along its path each one is.
+    // The types change once, when the first piece passes its first marker. Every piece starts
+    // together with the same duration and curve, so the sequence's own clock tells how far
+    // along its path each one is; the earliest pass is read off the paths once they are laid.
     std::weak_ptr<engine::TweenCore> clock = sequence.Core();
-    sequence.OnUpdate([clock, replace, firstPass, duration] {
+    sequence.OnUpdate([clock, replace, flight, duration] {
         const std::shared_ptr<engine::TweenCore> core = clock.lock();
-        if (!core) {
+        if (!core || flight->isBoardReplaced) {
             return;
+        }
+        if (flight->firstPass < 0.0f) {
+            float first = 1.0f;
+            for (const std::weak_ptr<engine::TweenCore>& weak : flight->paths) {
+                const auto tween =
+                    std::dynamic_pointer_cast<engine::PathTween<engine::Vector3>>(weak.lock());
+                if (tween) {
+                    first = std::min(first, ProgressAtFirstWayPoint(tween->Path()));
+                }
+            }
+            flight->firstPass = first;
         }
         const float linear =
             duration > 0 ? std::clamp(core->Elapsed() / duration, 0.0f, 1.0f) : 1.0f;
         if (std::clamp(engine::Evaluate(engine::Ease::IN_OUT_BACK, linear), 0.0f, 1.0f) >=
-            firstPass) {
+            flight->firstPass) {
             replace();
         }
     });
