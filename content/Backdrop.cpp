@@ -156,7 +156,8 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     auto* planetPicture = planet->AddComponent<SpriteRenderer>();
     planetPicture->SetSprite(background->planets.front());
     planetPicture->SetSortingOrder(3);
-    planet->GetTransform().SetPosition({760, 1400, 0});
+    // Beside the ship's area, to the right; it moves with the area when the layout places it.
+    planet->GetTransform().SetLocalPosition({230, 130, 0});
     background->currentPlanet = planet;
 
     SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
