@@ -112,6 +112,9 @@ void BuildGoals(Scene& scene, GameScene& parts) {
     auto* layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
     layout->layoutRect = layoutObject->GetRectTransform();
     goals->layout = layout;
+    // In screen pixels: the icons are swept up while the big ship passes (about 1800 px/s).
+    goals->goalFlightSpeed = 1500;
+    goals->goalPickupDistance = 60;
     goals->bgImage = plate;
     goals->uiImage = plate;
     goals->goalTemplate = scene.RegisterPrefab(
