@@ -182,28 +182,26 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
         levelManager->UpdateGoalBackendTarget(anyName, -1, true);
         levelManager->UpdateGoal(anyName, -1, true);
     }
-    if (!goal || !goal->imageIcon || !goal->imageIcon->image || !board) {
+    if (!goal) {
         co_return;
     }
     const engine::LifetimeWatch goalAlive = goal->Watch();
-    const engine::Vector3 target = goal->imageIcon->image->GetTransform().Position();
-    Piece* copy = board->GetPieceFromPool();
+    Piece* copy =
+        goal->imageIcon && goal->imageIcon->image && board ? board->GetPieceFromPool() : nullptr;
+    engine::Sequence flight;
     if (copy) {
+        const engine::Vector3 target = goal->imageIcon->image->GetTransform().Position();
         copy->SetType(typeID);
         if (engine::RectTransform* rect = copy->GetObject().GetRectTransform()) {
             rect->SetPivot({0.5f, 0.5f});
         }
         copy->GetTransform().SetPosition(position);
-    }
-    const engine::LifetimeWatch copyAlive =
-        copy ? copy->GetObject().Watch() : engine::LifetimeWatch{};
-    engine::Sequence flight = engine::Tweens::NewSequence();
-    if (copy) {
         const engine::Vector3 middle = container->GetTransform().Position();
         engine::PathOptions options;
         options.type = engine::PathType::CATMULL_ROM;
         options.mode = engine::PathMode::FULL_3D;
         options.resolution = 10;
+        flight = engine::Tweens::NewSequence();
         flight.Insert(0, engine::TransformTweens::Path(
                              copy->GetTransform(), {position * FLIGHT_START_SCALE, middle, target},
                              ShuffleSpeed() * 0.5f, options));
@@ -213,6 +211,12 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
         levelManager->UpdateGoalBackendTarget(goalID, -1, true);
         levelManager->UpdateGoal(goalID, -1, true);
     }
+    if (!copy) {
+        // Nothing to fly (no icon to aim at, or no spare piece): counted, and landed.
+        isAnimationRunning = false;
+        co_return;
+    }
+    const engine::LifetimeWatch copyAlive = copy->GetObject().Watch();
     OrbitUI::Board* home = board;
     const engine::LifetimeWatch homeAlive = home->Watch();
     flight.OnComplete([copy, copyAlive, home, homeAlive] {
