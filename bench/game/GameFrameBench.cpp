@@ -16,10 +16,13 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "level/LevelManager.h"
+#include "presentation/Board.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
+#include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/DebugSettingsManager.h"
@@ -28,6 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -126,27 +132,60 @@ public:
     /// A shuffle: every piece of the board moves.
     void QueueShuffle() { mScene.api->levelManager->AnimateBoardShuffle(); }
 
+    /// How many of the board's cells show a piece that moved since the last call.
+    int MovedPieces() {
+        int moved = 0;
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 7; ++column) {
+                const OrbitUI::Piece* piece = mScene.board->GetPiece(column, row);
+                const engine::Vector3 at =
+                    piece ? piece->GetTransform().Position() : engine::Vector3{};
+                engine::Vector3& last = mLastPositions[row * 7 + column];
+                moved += (at - last).Magnitude() > 0.01f ? 1 : 0;
+                last = at;
+            }
+        }
+        return moved;
+    }
+
     engine::Engine& Engine() { return *mEngine; }
 
 private:
     std::unique_ptr<engine::Engine> mEngine;
     content::GameScene mScene;
     BoardPacketList mPackets;
+    std::array<engine::Vector3, 49> mLastPositions{};
 };
 
-/// Keeps a move playing: a cascade from a swap, then a shuffle, in turn.
+/// Keeps moves playing: a swap's cascade with a shuffle queued right behind it, so that the
+/// shuffle moves every piece while the cascade's particles, coins and popups are still going.
 void KeepPlaying(BenchGame& game, long& moves) {
     if (game.Moving()) {
         return;
     }
-    if (moves++ % 2 == 0) {
-        game.QueueMatchingSwap();
-    } else {
-        game.QueueShuffle();
+    game.QueueMatchingSwap();
+    game.QueueShuffle();
+    moves += 2;
+}
+
+/// Runs playback frames until one in which all 49 pieces moved; returns its update and render
+/// time in seconds, and leaves its draw list as the engine's last.
+double NextFrameWithEveryPieceMoving(BenchGame& game, long& moves, long& framesRun) {
+    for (;;) {
+        KeepPlaying(game, moves);
+        const auto start = std::chrono::steady_clock::now();
+        game.Engine().RunFrame();
+        const auto end = std::chrono::steady_clock::now();
+        ++framesRun;
+        if (game.MovedPieces() == 49) {
+            return std::chrono::duration<double>(end - start).count();
+        }
     }
 }
 
-void BM_GameFramePlayback(benchmark::State& state) {
+/// A frame of the board view while every piece moves and the effects of a cascade play: update
+/// and render offscreen at 1080 x 1920. Only such frames are timed.
+void BM_GameFrameEveryPieceMoving(benchmark::State& state) {
     BenchGame game(true);
     if (game.Engine().Headless() != nullptr) {
         state.SkipWithError("no offscreen video driver");
@@ -157,27 +196,23 @@ void BM_GameFramePlayback(benchmark::State& state) {
         return;
     }
     long moves = 0;
-    size_t mostQuads = 0;
-    engine::DrawList busiest;
+    long framesRun = 0;
+    size_t quads = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        KeepPlaying(game, moves);
-        state.ResumeTiming();
-        game.Engine().RunFrame();
-        state.PauseTiming();
-        if (game.Engine().LastDrawList().QuadCount() > mostQuads) {
-            mostQuads = game.Engine().LastDrawList().QuadCount();
-            busiest = game.Engine().LastDrawList();
-        }
-        state.ResumeTiming();
+        state.SetIterationTime(NextFrameWithEveryPieceMoving(game, moves, framesRun));
+        quads += game.Engine().LastDrawList().QuadCount();
     }
     state.counters["moves"] = static_cast<double>(moves);
-    state.counters["most_quads"] = static_cast<double>(mostQuads);
+    state.counters["frames_run"] = static_cast<double>(framesRun);
+    state.counters["quads"] = static_cast<double>(quads) / state.iterations();
     state.counters["tweens"] = static_cast<double>(engine::TweenManager::Default().Count());
 }
-BENCHMARK(BM_GameFramePlayback)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BM_GameFrameEveryPieceMoving)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(300);
 
-/// The busiest frame of a playback drawn again and again by the bare quad pass.
+/// The quads of such a frame, drawn again and again by the bare quad pass.
 void BM_GameFrameBareQuads(benchmark::State& state) {
     std::unique_ptr<benchbare::BareQuadPass> bare;
     {
@@ -187,17 +222,12 @@ void BM_GameFrameBareQuads(benchmark::State& state) {
             return;
         }
         long moves = 0;
-        size_t mostQuads = 0;
-        engine::DrawList busiest;
-        for (int frame = 0; frame < 1500; ++frame) {
-            KeepPlaying(game, moves);
-            game.Engine().RunFrame();
-            if (game.Engine().LastDrawList().QuadCount() > mostQuads) {
-                mostQuads = game.Engine().LastDrawList().QuadCount();
-                busiest = game.Engine().LastDrawList();
-            }
+        long framesRun = 0;
+        // Well into the run, as the timed frames are.
+        for (int i = 0; i < 150; ++i) {
+            NextFrameWithEveryPieceMoving(game, moves, framesRun);
         }
-        bare = std::make_unique<benchbare::BareQuadPass>(busiest);
+        bare = std::make_unique<benchbare::BareQuadPass>(game.Engine().LastDrawList());
     }
     for (auto _ : state) {
         bare->Frame();
