@@ -241,3 +241,24 @@ TEST(GameScene, EveryNamedEffectPlaysAndGoesBackToItsPool) {
     EXPECT_FALSE(engine::DebugLog::Contains("No particle effect named"));
     EXPECT_FALSE(engine::DebugLog::Contains("Num unexpected particle systems"));
 }
+
+TEST(GameScene, RealStartUpReachesThePlayingBoardWithoutAMenuToPress) {
+    // With no main menu window in the scene the start-up must not wait for its start button.
+    ContentScene s(true);
+    for (int frame = 0; frame < 1500 && !OrbitAPI::Instance->IsMainLoopRunning(); ++frame) {
+        s.engine->RunFrame();
+    }
+    ASSERT_TRUE(OrbitAPI::Instance->IsMainLoopRunning());
+    s.engine->RunFrames(30);
+    for (OrbitUI::Piece* piece : s.parts.board->pieces) {
+        ASSERT_GE(piece->imageType, 0);
+        ASSERT_LT(piece->imageType, 6);
+        EXPECT_EQ(piece->image->SpriteName(), content::Art::PieceName(piece->imageType));
+        EXPECT_TRUE(piece->image->Enabled());
+    }
+    EXPECT_EQ(s.parts.progress->textLevel->GetText(), "MISSION 0");
+    EXPECT_TRUE(OrbitRefs::inputSystem->ActiveSelf()) << "touch is on once the level plays";
+    EXPECT_TRUE(s.parts.board->GetObject().ActiveInHierarchy());
+    EXPECT_TRUE(OrbitRefs::ui->backgroundScene->GetObject().ActiveInHierarchy())
+        << "the first level shows its background scene";
+}
