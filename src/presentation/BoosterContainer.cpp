@@ -1,52 +1,19 @@
 #include "presentation/BoosterContainer.h"
 
+#include "engine/DebugLog.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "presentation/AnimUtils.h"
 #include "save/BoosterSaveState.h"
+#include "ui/NumberText.h"
 #include "ui/OrbitImage.h"
+#include "ui/UIUtils.h"
 
 #include <string>
 
 namespace OrbitUI {
-
-void Booster::Start() {
-    startLocation = GetTransform().Position();
-}
-
-void Booster::Add(int amount, bool isIncremental) {
-    if (isIncremental) {
-        count += amount;
-        if (boosterSaveState) {
-            boosterSaveState->Save(typeID, count);
-        }
-    } else {
-        count = amount;
-    }
-    SetGreyoutImageActive(count <= 0);
-    engine::TweenManager::Default().Kill(&GetTransform());
-    AnimUtils::AnimatedJellyScale(GetTransform(), 0.25f, 0.2f, engine::Ease::LINEAR, true);
-    if (textAmount) {
-        textAmount->SetText("x " + std::to_string(count));
-    }
-}
-
-void Booster::SetGreyoutImageActive(bool active) {
-    if (imageGreyOut) {
-        imageGreyOut->GetObject().SetActive(active);
-    }
-}
-
-void Booster::SetSprite(std::shared_ptr<engine::Sprite> sprite) {
-    if (imageIcon && imageIcon->image) {
-        imageIcon->image->SetSprite(std::move(sprite));
-        imageIcon->image->SetPreserveAspect(true);
-    }
-}
 
 Booster* BoosterContainer::CreateBooster(int id, int count) {
     if (count < 0 || !boosterTemplate.Valid()) {
@@ -106,6 +73,36 @@ void BoosterContainer::SetBoosterActive(int typeID, bool active) {
     if (booster->count > 0) {
         booster->SetGreyoutImageActive(!active);
     }
+}
+
+bool BoosterContainer::IsInBounds(engine::Vector3 position, OrbitUIElement*& intersected_obj) {
+    if (!rectTransform) {
+        SetRectTransformLink();
+    }
+    if (rectTransform && !hasCalculatedRect) {
+        screenSpaceRect = UIUtils::RectTransformToScreenSpace(*rectTransform);
+        hasCalculatedRect = true;
+    }
+    const std::string pos =
+        "Boosters: IsInBounds: pos=" + NumberText(position.x) + ", " + NumberText(position.y);
+    if (rectTransform) {
+        const engine::Vector3 world = rectTransform->Position();
+        const engine::Vector2 size = rectTransform->Size();
+        engine::DebugLog::Log(pos + " rect.p=" + NumberText(world.x) + ", " + NumberText(world.y) +
+                              "  rect.s=" + NumberText(size.x) + ", " + NumberText(size.y));
+    }
+    const engine::Rect& r = screenSpaceRect;
+    engine::DebugLog::Log(pos + " rect.p=" + NumberText(r.x) + ", " + NumberText(r.y) +
+                          "  rect.s=" + NumberText(r.width) + ", " + NumberText(r.height));
+    // Only the boosters count: a touch on the tray between them is on nothing.
+    intersected_obj = nullptr;
+    for (Booster* booster : boosters) {
+        if (booster && booster->IsInBounds(position, intersected_obj)) {
+            return true;
+        }
+    }
+    intersected_obj = nullptr;
+    return false;
 }
 
 } // namespace OrbitUI

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Prefab.h"
+#include "engine/ui/PointerEvents.h"
 #include "presentation/BoosterType.h"
 #include "ui/OrbitUIElement.h"
 
@@ -10,11 +12,14 @@
 #include <string>
 #include <vector>
 
+class BoosterPool;
 class BoosterSaveState;
+class FollowTarget;
 
 namespace engine {
 class Image;
 class RectTransform;
+class SceneObject;
 class Text;
 class Transform;
 } // namespace engine
@@ -23,10 +28,22 @@ namespace OrbitUI {
 
 class BoosterContainer;
 class OrbitImage;
+class Piece;
 
-/// One booster icon of the tray with the count the player holds of its kind.
-class Booster : public OrbitUIElement {
+/// One booster icon of the tray with the count the player holds of its kind. Pressing it takes
+/// a picture of the icon that follows the finger over the board; letting go over a cell clears
+/// that cell's row, column or colour as a booster move.
+class Booster : public OrbitUIElement,
+                public engine::IPointerDownHandler,
+                public engine::IPointerUpHandler,
+                public engine::IDragHandler {
 public:
+    /// Share of the gap to the finger the dragged picture covers per pointer movement.
+    static constexpr float FOLLOW_FACTOR = 0.9f;
+
+    Booster();
+    ~Booster() override;
+
     /// Name given by the scene.
     std::string type;
     /// Shows "x " and the count.
@@ -34,8 +51,14 @@ public:
     OrbitImage* imageIcon = nullptr;
     /// World position when the booster started.
     engine::Vector3 startLocation;
+    /// Holds the one picture dragged around; made at start.
+    std::unique_ptr<BoosterPool> boosterPool;
     int typeID = 0;
     int count = 0;
+    /// The picture under the finger while a drag lasts.
+    engine::SceneObject* copy = nullptr;
+    /// Pulls the picture towards the finger; made by the first press.
+    std::unique_ptr<FollowTarget> follower;
     /// Board cell under the pointer while dragging; (-1, -1) for none.
     engine::Vector2 endInput{-1.0f, -1.0f};
     /// Shown while the booster cannot be used.
@@ -45,6 +68,8 @@ public:
     bool isBoosterActive = true;
     int levelWhenClicked = 0;
     int levelWhenReleased = 0;
+    /// The piece under the finger during a drag, shown highlighted.
+    Piece* highlightedPiece = nullptr;
 
     void SetID(int id) { typeID = id; }
     /// Incremental changes are saved; an absolute one only sets the count. Either way the icon
@@ -54,9 +79,42 @@ public:
     /// The icon's sprite, keeping its aspect ratio.
     void SetSprite(std::shared_ptr<engine::Sprite> sprite) override;
     bool IsInputValid() const { return endInput.x != -1.0f && endInput.y != -1.0f; }
+    /// endInput = the cell under pos when pos lies strictly inside the board, else (-1, -1).
+    void GetBoardIntersection(engine::Vector2 pos);
+    /// The cells a drop on endInput would clear: its row, its column, or every cell showing the
+    /// type of its piece. Empty off the board.
+    std::vector<engine::Vector2> FindBoosterBoardIndices() const;
+    void ResetInputStates();
+
+    /// Takes the picture and greys the other boosters out. An inactive booster, or one with
+    /// none left, ignores the press.
+    void OnMousePressed();
+    /// The picture follows the finger and the piece under it is highlighted.
+    void OnMouseDragged();
+    /// Over a cell, in the level the drag started in and not yet won: the booster is used.
+    /// Anywhere else nothing is used.
+    void OnMouseReleased();
+    /// The finger was taken away: the picture goes back and nothing is used.
+    void CancelDrag();
+    /// A drag is under way (the press was taken and not yet released).
+    bool IsDragging() const { return mDragging; }
+
+    void OnPointerDown(engine::PointerEventData& event) override;
+    void OnPointerUp(engine::PointerEventData& event) override;
+    void OnDrag(engine::PointerEventData& event) override;
 
 protected:
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ReturnCopy();
+    void HideHighlightedPiece();
+    /// Runs the booster on the cells under endInput; true when the board changed.
+    bool UseOnBoard();
+    bool mDragging = false;
+    engine::LifetimeWatch mCopyWatch;
+    engine::LifetimeWatch mHighlightWatch;
 };
 
 /// The booster tray below the board: one Booster per kind the player has held.
@@ -79,6 +137,9 @@ public:
     void SetBoostersActive(bool active);
     /// A booster with no count stays grey either way.
     void SetBoosterActive(int typeID, bool active);
+    /// Whether the point lies on one of the boosters (not merely on the tray), which is then
+    /// `intersected_obj`.
+    bool IsInBounds(engine::Vector3 position, OrbitUIElement*& intersected_obj) override;
 };
 
 } // namespace OrbitUI

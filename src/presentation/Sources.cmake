@@ -1,7 +1,9 @@
 list(APPEND ORBIT_PRESENTATION_SOURCES
     presentation/AnimUtils.cpp
     presentation/Board.cpp
+    presentation/Booster.cpp
     presentation/BoosterContainer.cpp
+    presentation/BoosterPool.cpp
     presentation/FollowTarget.cpp
     presentation/GameEffects.cpp
     presentation/Goal.cpp
