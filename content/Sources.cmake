@@ -5,6 +5,8 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Effects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hud.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SceneArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneKit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sounds.cpp
 )
