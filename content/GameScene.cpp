@@ -8,6 +8,7 @@
 
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasScaler.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
@@ -25,6 +26,21 @@
 namespace content {
 
 namespace {
+
+/// The layer of the menus and windows, which the UI root's show-and-hide leaves alone.
+constexpr int MENU_LAYER = 8;
+
+void PutWindowsOnTheMenuLayer(GameScene& parts) {
+    if (engine::Layers::FromName("Menu") < 0) {
+        engine::Layers::SetName(MENU_LAYER, "Menu");
+    }
+    const int menu = engine::Layers::FromName("Menu");
+    for (OrbitUI::OrbitWindow* window :
+         {static_cast<OrbitUI::OrbitWindow*>(parts.ui->windowMissionSuccess),
+          static_cast<OrbitUI::OrbitWindow*>(parts.ui->windowMissionFailed)}) {
+        window->GetObject().SetLayer(menu);
+    }
+}
 
 void BuildEffectsRoot(engine::Scene& scene, GameScene& parts) {
     parts.effectsObject = scene.CreateRectObject("_EFFECTS");
@@ -70,6 +86,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         // The goals fly into it: it passes over them, under the windows.
         bigShip->SetSiblingIndex(parts.ui->windowMissionSuccess->GetObject().SiblingIndex());
     }
+    PutWindowsOnTheMenuLayer(parts);
     parts.ui->playerProgress = parts.progress;
     parts.ui->goalsContainer = parts.goals;
     parts.ui->board = parts.board;

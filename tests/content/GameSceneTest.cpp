@@ -4,6 +4,7 @@
 #include "engine/DebugLog.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -137,6 +138,11 @@ TEST(GameScene, RootsAndEveryViewTheGameReadsAreWired) {
     EXPECT_NE(ui.windowMissionFailed->text, nullptr);
     EXPECT_NE(ui.windowMissionFailed->button, nullptr);
     EXPECT_FALSE(ui.IsWindowOpen()) << "the level-end windows start closed";
+    // The show-and-hide of the in-game UI leaves the windows to the level flow.
+    const int menu = engine::Layers::FromName("Menu");
+    ASSERT_GE(menu, 0);
+    EXPECT_EQ(ui.windowMissionSuccess->GetObject().Layer(), menu);
+    EXPECT_EQ(ui.windowMissionFailed->GetObject().Layer(), menu);
     // The level end waits for its window to close; the window's button closes it.
     for (OrbitUI::OrbitWindow* window :
          {static_cast<OrbitUI::OrbitWindow*>(ui.windowMissionSuccess),
