@@ -7,9 +7,14 @@
 #include "control/UserExperienceManagerNormal.h"
 #include "core/GameManager.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "level/LevelManager.h"
 #include "matching/MatchingMesh.h"
 #include "presentation/Board.h"
@@ -20,6 +25,7 @@
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
+#include "ui/OrbitWindow.h"
 
 #include <stdexcept>
 #include <string>
@@ -30,6 +36,8 @@ namespace {
 
 // A drag of a finger across one cell takes a few frames.
 constexpr int DRAG_FRAMES = 4;
+// The layer the test menu takes when the scene names none "Menu".
+constexpr int MENU_LAYER = 8;
 
 } // namespace
 
@@ -54,9 +62,37 @@ ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
     if (!settings) {
         settings = mScene.apiObject->AddComponent<DebugSettingsManager>();
     }
-    settings->MAIN_MENU = false;
+    settings->MAIN_MENU = mOptions.mainMenu;
+    if (mOptions.mainMenu) {
+        AddMainMenu();
+    }
     OrbitAPI::sRandomSeed = mOptions.seed;
     mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
+}
+
+void ScenarioGame::AddMainMenu() {
+    engine::Scene& scene = mEngine->GetScene();
+    int menuLayer = engine::Layers::FromName("Menu");
+    if (menuLayer < 0) {
+        menuLayer = MENU_LAYER;
+        engine::Layers::SetName(menuLayer, "Menu");
+    }
+    engine::SceneObject* window = scene.CreateRectObject("MainMenu", mScene.uiObject);
+    window->SetLayer(menuLayer);
+    engine::RectTransform* rect = window->GetRectTransform();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    mMenu = window->AddComponent<OrbitUI::MainMenuWindow>();
+    mMenu->id = "main_menu";
+    engine::SceneObject* start = scene.CreateRectObject("Start", window);
+    engine::RectTransform* startRect = start->GetRectTransform();
+    startRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    startRect->SetSizeDelta({400, 160});
+    start->AddComponent<engine::Image>()->SetRaycastTarget(true);
+    mMenu->buttonStart = start->AddComponent<engine::Button>();
+    mMenu->buttonStart->OnClick().AddListener([this] { Api().AnimateCloseMainMenu(); });
+    window->SetActive(false);
+    mScene.ui->windowMainMenu = mMenu;
 }
 
 ScenarioGame::~ScenarioGame() {
@@ -89,6 +125,12 @@ bool ScenarioGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
         mEngine->RunFrame();
     }
     return done();
+}
+
+void ScenarioGame::RunUntilSecond(double seconds) {
+    while (engine::Time::RealtimeSinceStartup() < seconds) {
+        mEngine->RunFrame();
+    }
 }
 
 bool ScenarioGame::RunUntilIdle(int maxFrames) {

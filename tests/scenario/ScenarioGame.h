@@ -21,8 +21,9 @@ namespace engine {
 class SceneObject;
 }
 namespace OrbitUI {
+class MainMenuWindow;
 class Piece;
-}
+} // namespace OrbitUI
 
 namespace scenario {
 
@@ -42,6 +43,9 @@ public:
         /// The phone's screen in pixels.
         int width = 1080;
         int height = 1920;
+        /// A plain main menu on the "Menu" layer whose start button closes it, with the main menu
+        /// switched on (the scene has no menu of its own yet).
+        bool mainMenu = false;
     };
 
     ScenarioGame();
@@ -56,6 +60,8 @@ public:
     void Frames(int count);
     /// Runs frames until `done` holds (tested before each frame); false after `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    /// Runs frames until `seconds` of real time have passed since launch.
+    void RunUntilSecond(double seconds);
     /// Runs until no move is queued or playing and input is back on.
     bool RunUntilIdle(int maxFrames = 3000);
 
@@ -86,12 +92,17 @@ public:
     /// Every cell's piece shows the model's type and carries its object id; the first difference
     /// is described in `why`.
     bool ViewMatchesModel(std::string* why = nullptr) const;
+    /// The menu of Options::mainMenu; nullptr without one.
+    OrbitUI::MainMenuWindow* Menu() const { return mMenu; }
 
 private:
+    void AddMainMenu();
+
     Options mOptions;
     std::unique_ptr<engine::Engine> mEngine;
     content::GameScene mScene;
     engine::Vector2 mFinger{-1, -1};
+    OrbitUI::MainMenuWindow* mMenu = nullptr;
 };
 
 } // namespace scenario

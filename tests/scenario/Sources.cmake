@@ -5,5 +5,6 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/ScreenshotTest.cpp
     scenario/StartUpTest.cpp
     scenario/LevelFlowTest.cpp
+    scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
 )
