@@ -29,6 +29,21 @@ namespace {
 const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
 const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
 
+/// A dark copy of a text behind it, so a number stays readable over the pieces. The progress
+/// effects write the number; the shadow follows.
+class TextShadow : public Component {
+public:
+    Text* from = nullptr;
+    Text* to = nullptr;
+
+protected:
+    void Update() override {
+        if (from && to && to->GetText() != from->GetText()) {
+            to->SetText(from->GetText());
+        }
+    }
+};
+
 void BuildScorePopup(SceneObject& root) {
     Scene& scene = root.GetScene();
     RectTransform& rect = root.MakeRectTransform();
@@ -40,17 +55,7 @@ void BuildScorePopup(SceneObject& root) {
     Text* text = Label(Fill(scene, "Points", &root), "", 44, TEXT_GOLD);
     auto* popup = root.AddComponent<OrbitUI::PopupScore>();
     popup->textPoints = text;
-    // The shadow follows the number.
-    struct Shadow : Component {
-        Text* from = nullptr;
-        Text* to = nullptr;
-        void Update() override {
-            if (from && to && to->GetText() != from->GetText()) {
-                to->SetText(from->GetText());
-            }
-        }
-    };
-    auto* follow = root.AddComponent<Shadow>();
+    auto* follow = root.AddComponent<TextShadow>();
     follow->from = text;
     follow->to = shadow->GetComponent<Text>();
 }
