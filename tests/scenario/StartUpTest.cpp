@@ -3,8 +3,12 @@
 #include "ScenarioGame.h"
 
 #include "engine/DebugLog.h"
+#include "engine/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "progress/PlayerProgress.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
@@ -100,4 +104,17 @@ TEST_F(StartUpTest, TheAutomaticBuildHappensOnceAndAForcedOneAlways) {
     game.Api().BuildUI(true);
     EXPECT_NE(game.Api().uiBuildFactory.get(), first);
     EXPECT_NE(game.Api().uiBuildFactory, nullptr);
+}
+
+TEST_F(StartUpTest, WithoutABannerTheProgressPanelSitsBelowTheNotchInReferencePixels) {
+    // A half-size phone whose top 50 pixels are the notch: 100 pixels of the 1920 reference.
+    options.width = 540;
+    options.height = 960;
+    ScenarioGame game(options);
+    engine::Screen::SetSafeArea({0, 0, 540, 910});
+    ASSERT_TRUE(game.RunUntilPlaying());
+    EXPECT_TRUE(engine::DebugLog::Contains("Notch size 100"));
+    const engine::RectTransform* panel = game.Scene().progress->GetObject().GetRectTransform();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, -100.0f);
 }
