@@ -71,22 +71,17 @@ engine::Routine OrbitAPI::InitializeGame() {
     CopySceneReferences();
     const bool mainMenu = Switch(&DebugSettings::MAIN_MENU);
     OrbitUI::MainMenuWindow* menu = ui ? ui->windowMainMenu : nullptr;
-    if (mainMenu) {
-        if (menu) {
-            menu->Show();
-        }
-        // The animated splash comes with the menu's own art; without it the menu stands alone.
-        if (ui && ui->windowSplashScreen) {
-            ui->windowSplashScreen->GetObject().SetActive(false);
-        }
-    } else {
-        if (menu) {
-            menu->Close();
-        }
-        if (ui && ui->windowSplashScreen) {
-            ui->windowSplashScreen->GetObject().SetActive(false);
-        }
+    if (mainMenu && menu) {
+        menu->Show();
+    } else if (menu) {
+        menu->Close();
+    }
+    if (!mainMenu) {
         isMenuClosing = true;
+    }
+    // The splash has no animation to run yet, so its object stays off either way.
+    if (ui && ui->windowSplashScreen) {
+        ui->windowSplashScreen->GetObject().SetActive(false);
     }
     mLevelManagerOwner = std::make_shared<LevelManager>(ui, effects);
     levelManager = mLevelManagerOwner.get();
