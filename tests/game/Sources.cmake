@@ -20,6 +20,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/UserExperienceInputHandlerTest.cpp
     game/LevelManagerTest.cpp
     game/BoosterManagerTest.cpp
+    game/BoosterTrayTest.cpp
     game/BossManagerTest.cpp
     game/LevelCollaboratorsTest.cpp
     game/GoalsTest.cpp
