@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "presentation/Board.h"
+#include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitGrid.h"
@@ -163,9 +164,10 @@ std::string UserExperienceInputHandler::ClassifyTouchDown() {
         mCurrentlyTouchedUI = element;
         if (dynamic_cast<OrbitUI::OrbitButton*>(element)) {
             mLog.Log("(mCurrentlyTouchedUI is OrbitUI.OrbitButton)");
+        } else if (auto* booster = dynamic_cast<OrbitUI::Booster*>(element)) {
+            mLog.Log("(mCurrentlyTouchedUI is OrbitUI.Booster)");
+            booster->OnMousePressed();
         } else {
-            // A booster from the tray is recognised here, and its press handler run, once the
-            // booster tray exists; until then a tray touch is an element we do not know.
             mLog.Log("Could not figure out what was touched. Error");
         }
         return "UserExperienceInputHandler HandleTouch: input started on a button: ";

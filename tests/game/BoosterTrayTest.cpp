@@ -1,4 +1,5 @@
 #include "LevelTestScene.h"
+#include "control/UserExperienceInputHandler.h"
 #include "engine/DebugLog.h"
 #include "save/PlayerSaveState.h"
 
@@ -316,4 +317,52 @@ TEST(BoosterTrayTest, CountsAreSavedAndRestoredByTheNextLaunch) {
     EXPECT_EQ(s.Count(1), 5);
     EXPECT_EQ(s.Count(2), 1);
     EXPECT_EQ(s.tray->Find(1)->textAmount->GetText(), "x 5");
+}
+
+// The first booster of a kind a new player earns joins the tray and starts that kind's
+// tutorial; more of the same kind only count up.
+TEST(BoosterTrayTest, FirstEarnedBoosterOfAKindStartsItsTutorialOnce) {
+    TrayScene s({-1, -1, -1});
+    ASSERT_TRUE(s.tray->boosters.empty());
+    const std::vector<std::vector<OrbitUI::Piece*>> four = {
+        {s.board->GetPiece(0, 0), s.board->GetPiece(1, 0), s.board->GetPiece(2, 0),
+         s.board->GetPiece(3, 0)}};
+    const std::string started = "no tutorial overlay for boosterTutorial0";
+    engine::DebugLog::ClearRing();
+    ASSERT_TRUE(s.level->RewardBoosters(four, {MatchType::HORIZONTAL_4}, false));
+    s.engine->RunFrames(60);
+    EXPECT_EQ(s.Count(0), 1);
+    EXPECT_EQ(s.tray->Find(0)->textAmount->GetText(), "x 1");
+    EXPECT_TRUE(engine::DebugLog::Contains(started)) << "the row tutorial was asked for";
+
+    engine::DebugLog::ClearRing();
+    ASSERT_TRUE(s.level->RewardBoosters(four, {MatchType::HORIZONTAL_4}, false));
+    s.engine->RunFrames(60);
+    EXPECT_EQ(s.Count(0), 2);
+    EXPECT_FALSE(engine::DebugLog::Contains(started));
+}
+
+// The tray's hit test answers for its boosters only, not for the tray between them.
+TEST(BoosterTrayTest, TrayHitTestFindsTheBoosterUnderThePoint) {
+    TrayScene s({1, 1, -1});
+    OrbitUI::OrbitUIElement* hit = nullptr;
+    const engine::Vector2 col = TrayScene::BoosterCentre(1);
+    EXPECT_TRUE(s.tray->IsInBounds({col.x, col.y, 0}, hit));
+    EXPECT_EQ(hit, s.tray->Find(1));
+    const engine::Vector2 gap = (TrayScene::BoosterCentre(0) + col) * 0.5f;
+    EXPECT_FALSE(s.tray->IsInBounds({gap.x, gap.y, 0}, hit));
+    EXPECT_EQ(hit, nullptr);
+}
+
+// A touch message that lands on a booster picks it up as a press on it would.
+TEST(BoosterTrayTest, TouchMessageOnABoosterPicksItUp) {
+    TrayScene s({1, 1, -1});
+    UserExperienceViews views;
+    views.board = s.board;
+    views.boosterTray = s.tray;
+    UserExperienceInputHandler handler(true, views);
+    const engine::Vector2 col = TrayScene::BoosterCentre(1);
+    handler.SetTouchDown({col.x, col.y, 0});
+    EXPECT_TRUE(s.tray->Find(1)->IsDragging());
+    EXPECT_FALSE(s.tray->Find(0)->isBoosterActive) << "the other booster waits out the drag";
 }
