@@ -1,5 +1,4 @@
 #include "presentation/VisualBoardManager.h"
-#include "progress/PlayerProgressManager.h"
 #include "BoardViewScene.h"
 #include "control/UserExperienceManager.h"
 #include "core/BoardMessageCreateNewBoard.h"
@@ -16,6 +15,7 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/OrbitParticleSystemPool.h"
 #include "presentation/PiecePool.h"
+#include "progress/PlayerProgressManager.h"
 #include "ui/SmoothHorizontalLayout.h"
 #include "ui/UIMarkers.h"
 
@@ -610,4 +610,48 @@ TEST(VisualBoardManagerTest, BossLevelShuffleEndsWithThePiecesShowingTheRandomBo
     const BoardDataArray model = s.Model();
     ASSERT_FALSE(model == shuffled);
     s.ExpectBoardIsModel(model, true);
+}
+
+TEST(VisualBoardManagerTest, BoosterBurstFollowsTheShapeOfWhatTheBoosterTakes) {
+    struct Case {
+        const char* name;
+        std::vector<CellIndex> cells;
+        int rows;
+        int columns;
+    };
+    const std::vector<Case> cases = {
+        {"a row", {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}, 1, 0},
+        {"a column", {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}}, 0, 1},
+        {"every piece of one colour", {{0, 0}, {3, 2}, {5, 6}}, 0, 7},
+        {"nothing", {}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaybackScene s;
+        std::vector<Piece*> pieces;
+        for (const CellIndex& cell : c.cells) {
+            pieces.push_back(s.board->GetPiece(cell[0], cell[1]));
+        }
+        // Ends half-way through the burst, well before the effect dies out.
+        engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+        const engine::RoutineHandle run = runner.Start(s.vbm->ShowBoosterAnimation(pieces));
+        int frames = 0;
+        for (; frames < 600 && runner.IsRunning(run); ++frames) {
+            s.engine->RunFrame();
+        }
+        EXPECT_FALSE(runner.IsRunning(run));
+        EXPECT_NEAR(frames, 30, 3);
+        EXPECT_EQ(s.InUse("boosterRow"), c.rows);
+        EXPECT_EQ(s.InUse("boosterCol"), c.columns);
+        if (!pieces.empty() && c.columns != 7) {
+            // Over the first piece.
+            bool found = false;
+            for (auto* fx : s.Scene().FindObjectsOfType<OrbitUI::OrbitParticleSystem>(false)) {
+                found = found || (fx->GetTransform().Position() -
+                                  pieces.front()->image->GetTransform().Position())
+                                         .Magnitude() < 0.01f;
+            }
+            EXPECT_TRUE(found);
+        }
+    }
 }
