@@ -6,6 +6,7 @@
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "level/BossManager.h"
 #include "level/GoalManager.h"
 #include "level/LevelManager.h"
@@ -15,7 +16,9 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/OrbitParticleSystemPool.h"
 #include "presentation/PiecePool.h"
+#include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
+#include "shell/DebugSettingsManager.h"
 #include "ui/SmoothHorizontalLayout.h"
 #include "ui/UIMarkers.h"
 
@@ -653,5 +656,40 @@ TEST(VisualBoardManagerTest, BoosterBurstFollowsTheShapeOfWhatTheBoosterTakes) {
             }
             EXPECT_TRUE(found);
         }
+    }
+}
+
+TEST(VisualBoardManagerTest, DeveloperPauseHoldsARemovalHighlightedUntilSpace) {
+    PlaybackScene s;
+    auto* settings = s.api->AddComponent<DebugSettingsManager>();
+    settings->PAUSE_BEFORE_REMOVE = true;
+    engine::SceneObject* panelObject = s.AddBox("progress", 0, 1800, 1080, 100);
+    auto* panel = panelObject->AddComponent<OrbitUI::PlayerProgress>();
+    panel->textLevel =
+        s.Scene().CreateRectObject("level", panelObject)->AddComponent<engine::Text>();
+    s.ui->playerProgress = panel;
+
+    BoardPieceAnimationData remove(BoardPieceAnimationType::REMOVE);
+    for (int x = 0; x < 3; ++x) {
+        remove.mMovesList.push_back(BoardPieceMoves(CellIndex{x, 4}, 0, OFF_BOARD_CELL, -1));
+    }
+    const std::vector<Piece*> pieces = s.vbm->GetPieces(remove.mMovesList);
+    engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+    const engine::RoutineHandle run = runner.Start(s.vbm->Remove(remove, false));
+    s.engine->RunFrames(30);
+    EXPECT_TRUE(runner.IsRunning(run));
+    EXPECT_EQ(panel->textLevel->GetText(), "waiting for space");
+    for (const Piece* piece : pieces) {
+        EXPECT_TRUE(piece->highlight->GetObject().ActiveSelf());
+        EXPECT_TRUE(piece->image->Enabled());
+    }
+
+    s.Script().Press(engine::Key::Space).Wait(1).Release(engine::Key::Space);
+    s.engine->RunFrames(3);
+    EXPECT_FALSE(runner.IsRunning(run));
+    EXPECT_EQ(panel->textLevel->GetText(), "space detected!");
+    for (const Piece* piece : pieces) {
+        EXPECT_FALSE(piece->highlight->GetObject().ActiveSelf());
+        EXPECT_FALSE(piece->image->Enabled());
     }
 }
