@@ -35,6 +35,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -168,17 +169,31 @@ void KeepPlaying(BenchGame& game, long& moves) {
     moves += 2;
 }
 
-/// Runs playback frames until one in which all 49 pieces moved; returns its update and render
-/// time in seconds, and leaves its draw list as the engine's last.
-double NextFrameWithEveryPieceMoving(BenchGame& game, long& moves, long& framesRun) {
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// One frame's update and render: wall time, and the main thread's processor time.
+struct FrameCost {
+    double wall = 0;
+    double cpu = 0;
+};
+
+/// Runs playback frames until one in which all 49 pieces moved; returns its cost and leaves
+/// its draw list as the engine's last.
+FrameCost NextFrameWithEveryPieceMoving(BenchGame& game, long& moves, long& framesRun) {
     for (;;) {
         KeepPlaying(game, moves);
+        const double cpu = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         game.Engine().RunFrame();
         const auto end = std::chrono::steady_clock::now();
+        const double cpuEnd = ThreadCpuSeconds();
         ++framesRun;
         if (game.MovedPieces() == 49) {
-            return std::chrono::duration<double>(end - start).count();
+            return {std::chrono::duration<double>(end - start).count(), cpuEnd - cpu};
         }
     }
 }
@@ -198,10 +213,14 @@ void BM_GameFrameEveryPieceMoving(benchmark::State& state) {
     long moves = 0;
     long framesRun = 0;
     size_t quads = 0;
+    double cpu = 0;
     for (auto _ : state) {
-        state.SetIterationTime(NextFrameWithEveryPieceMoving(game, moves, framesRun));
+        const FrameCost cost = NextFrameWithEveryPieceMoving(game, moves, framesRun);
+        state.SetIterationTime(cost.wall);
+        cpu += cost.cpu;
         quads += game.Engine().LastDrawList().QuadCount();
     }
+    state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
     state.counters["moves"] = static_cast<double>(moves);
     state.counters["frames_run"] = static_cast<double>(framesRun);
     state.counters["quads"] = static_cast<double>(quads) / state.iterations();
@@ -229,9 +248,13 @@ void BM_GameFrameBareQuads(benchmark::State& state) {
         }
         bare = std::make_unique<benchbare::BareQuadPass>(game.Engine().LastDrawList());
     }
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = ThreadCpuSeconds();
         bare->Frame();
+        cpu += ThreadCpuSeconds() - before;
     }
+    state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
     state.counters["draw_calls"] = bare->DrawCalls();
     state.counters["quads"] = static_cast<double>(bare->Quads());
 }
