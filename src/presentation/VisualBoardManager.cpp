@@ -44,7 +44,7 @@ using OrbitUI::Piece;
 
 namespace {
 
-/// Fall and fill pieces start this far above the top row.
+/// Filling pieces start this far above the top row.
 constexpr float FILL_DROP_HEIGHT = 150.0f;
 constexpr float LANDING_JELLY_AMOUNT = 0.1f;
 constexpr float FALL_JELLY_DURATION = 0.07f;
@@ -196,7 +196,7 @@ engine::Routine VisualBoardManager::Update() {
             while (isExternalAnimationRunning || *mFlightsInAir > 0) {
                 co_await engine::EndOfFrame{};
             }
-            isAnimationRunning = !queue.empty() || isAnimationRunning;
+            isAnimationRunning = true;
         }
     } else if (!isExternalAnimationRunning) {
         SetInputActive(true);
@@ -247,10 +247,11 @@ engine::Routine VisualBoardManager::Swap(const BoardPieceAnimationData& animData
     const int ex = move.mEnd[0], ey = move.mEnd[1];
     Piece* a = visualBoard->GetPiece(sx, sy);
     Piece* b = visualBoard->GetPiece(ex, ey);
-    if (a && b) {
-        engine::Sequence sequence = AnimUtils::AnimatedSwapWith(
-            *a->GetObject().GetRectTransform(), *b->GetObject().GetRectTransform(), SwapSpeed(),
-            engine::Ease::OUT_QUAD);
+    engine::RectTransform* ra = a ? a->GetObject().GetRectTransform() : nullptr;
+    engine::RectTransform* rb = b ? b->GetObject().GetRectTransform() : nullptr;
+    if (ra && rb) {
+        engine::Sequence sequence =
+            AnimUtils::AnimatedSwapWith(*ra, *rb, SwapSpeed(), engine::Ease::OUT_QUAD);
         PlaySound("swipe");
         co_await sequence.WaitForCompletion();
     } else {
