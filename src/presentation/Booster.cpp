@@ -146,8 +146,18 @@ void Booster::ResetInputStates() {
 }
 
 void Booster::OnMousePressed() {
+    // A drag whose release never came (input was switched off under the finger) is over: its
+    // picture goes back before anything new starts.
+    if (container) {
+        for (Booster* booster : container->boosters) {
+            if (booster && booster->IsDragging()) {
+                booster->CancelDrag();
+            }
+        }
+    }
+    CancelDrag();
     // A booster with none left is greyed out and cannot be picked up.
-    if (!isBoosterActive || count <= 0 || mDragging) {
+    if (!isBoosterActive || count <= 0) {
         return;
     }
     levelWhenClicked = CurrentLevel();

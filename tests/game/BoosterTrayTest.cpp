@@ -366,3 +366,30 @@ TEST(BoosterTrayTest, TouchMessageOnABoosterPicksItUp) {
     EXPECT_TRUE(s.tray->Find(1)->IsDragging());
     EXPECT_FALSE(s.tray->Find(0)->isBoosterActive) << "the other booster waits out the drag";
 }
+
+// Input switched off under a dragging finger drops the press without a release; the next press
+// puts the stale picture away and works as usual.
+TEST(BoosterTrayTest, DragCutOffByInputSwitchingOffLeavesNothingBehind) {
+    TrayScene s({1, 1, -1});
+    Booster* row = s.tray->Find(0);
+    const engine::Vector2 from = TrayScene::BoosterCentre(0);
+    const engine::Vector2 on = boardview::BoardViewScene::Centre(2, 2);
+    s.Script().Down(from.x, from.y).Wait(1).Move(on.x, on.y);
+    s.engine->RunFrames(3);
+    engine::SceneObject* stale = row->copy;
+    ASSERT_NE(stale, nullptr);
+    s.facade->SetInputActive(false);
+    s.Script().Up(on.x, on.y);
+    s.engine->RunFrames(2);
+    s.facade->SetInputActive(true);
+    s.engine->RunFrames(1);
+
+    s.DragBooster(1, boardview::BoardViewScene::Centre(4, 4));
+    EXPECT_FALSE(stale->ActiveSelf()) << "the stale picture is back in its pool";
+    EXPECT_EQ(row->copy, nullptr);
+    EXPECT_EQ(s.Count(1), 0);
+    EXPECT_EQ(s.Count(0), 1);
+    ASSERT_TRUE(s.Run(s.level->Update()));
+    s.DragBooster(0, boardview::BoardViewScene::Centre(4, 4));
+    EXPECT_EQ(s.Count(0), 0) << "the interrupted booster is usable again";
+}
