@@ -48,6 +48,9 @@ protected:
     /// Launches, waits for the start button, presses it at `pressAt` s and plays on to the level.
     double PressStartAt(double pressAt) {
         ScenarioGame game(options);
+        // The menu shows, its start button switched off until the board is ready.
+        EXPECT_TRUE(game.RunUntil([&] { return game.Menu()->IsOpen(); }, 100));
+        EXPECT_FALSE(game.Menu()->buttonStart->Interactable());
         const bool ready =
             game.RunUntil([&] { return game.Menu()->buttonStart->Interactable(); }, 2000);
         EXPECT_TRUE(ready);
