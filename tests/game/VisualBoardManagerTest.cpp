@@ -518,6 +518,17 @@ TEST(VisualBoardManagerTest, GoalFlightCountsMatchAnyAndItsOwnGoalAndDiesWithIts
     EXPECT_FALSE(copyAlive.Alive());
     EXPECT_FALSE(s.vbm->isAnimationRunning);
     EXPECT_EQ(s.board->piecePool->UnusedCount(), 48);
+
+    // On a boss level a piece whose sprite names no goal counts only for match-any, and does
+    // not fly.
+    s.goals->ConvertSpritesToGoal({MakeSprite("any")}, {9});
+    s.constants->BOSS_FREQUENCY = {-1, 0};
+    s.level->playerProgressManager->UpdateLevel(3, false);
+    ASSERT_TRUE(s.level->IsBossLevel());
+    flight = runner.Start(s.vbm->FlyToGoal("n5", 5, from));
+    EXPECT_FALSE(runner.IsRunning(flight));
+    EXPECT_EQ(s.goals->goals[0]->targetBackendCount, 8);
+    EXPECT_EQ(s.board->piecePool->InUseCount(), 0);
 }
 
 TEST(VisualBoardManagerTest, FillWithNoRemovedPieceTakesASpareThatJoinsTheBoard) {
