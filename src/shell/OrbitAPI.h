@@ -137,7 +137,7 @@ protected:
 private:
     LevelCycle mLevelCycle;
     /// Owns the level manager that levelManager points at (made by the start-up).
-    std::shared_ptr<LevelManager> mLevelManagerOwner;
+    std::unique_ptr<LevelManager> mLevelManagerOwner;
     double mStartTime = 0.0;
     /// The first-run answer of this launch, once asked.
     std::optional<bool> mFirstRun;

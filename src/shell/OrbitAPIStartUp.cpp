@@ -83,7 +83,7 @@ engine::Routine OrbitAPI::InitializeGame() {
     if (ui && ui->windowSplashScreen) {
         ui->windowSplashScreen->GetObject().SetActive(false);
     }
-    mLevelManagerOwner = std::make_shared<LevelManager>(ui, effects);
+    mLevelManagerOwner = std::make_unique<LevelManager>(ui, effects);
     levelManager = mLevelManagerOwner.get();
     SetLevelCycle([this] { return levelManager->Update(); });
     // The audio settings manager joins here once the settings window has its behaviour.
