@@ -1,5 +1,6 @@
 #include "content/Art.h"
 #include "content/GameScene.h"
+#include "content/ScaledEffect.h"
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
 
@@ -82,6 +83,9 @@ ParticleSystem* AddExhaust(Scene& scene, SceneObject* ship, float size) {
     effect.startColor = Color::FromBytes(255, 210, 110, 200);
     effect.endColor = Color::FromBytes(255, 80, 40, 0);
     auto* ps = object->AddComponent<ParticleSystem>(effect);
+    auto* scaled = object->AddComponent<ScaledEffect>();
+    scaled->ps = ps;
+    scaled->base = effect;
     object->AddComponent<Exhaust>()->ps = ps;
     return ps;
 }

@@ -1,6 +1,7 @@
 #include "content/Effects.h"
 
 #include "content/Art.h"
+#include "content/ScaledEffect.h"
 #include "engine/fx/ParticleEffect.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -156,6 +157,9 @@ void AddTemplates(Scene& scene, GameEffects& effects) {
         Prefab prefab =
             scene.RegisterPrefab(std::string("fx_") + named.name, [effect](SceneObject& root) {
                 auto* ps = root.AddComponent<ParticleSystem>(effect);
+                auto* scaled = root.AddComponent<ScaledEffect>();
+                scaled->ps = ps;
+                scaled->base = effect;
                 root.AddComponent<OrbitUI::OrbitParticleSystem>()->ps = ps;
             });
         effects.particleSystems.valuePairs.push_back({named.name, prefab, named.poolSize});

@@ -15,11 +15,12 @@
 namespace content_test {
 
 struct ContentScene {
-    /// Headless, 1080 x 1920. With startUp false the facade is there but runs no start-up.
-    explicit ContentScene(bool startUp = false) {
+    /// Headless, 1080 x 1920 unless told. With startUp false the facade is there but runs no
+    /// start-up.
+    explicit ContentScene(bool startUp = false, int width = 1080, int height = 1920) {
         engine::HeadlessBackend::Options options;
-        options.width = 1080;
-        options.height = 1920;
+        options.width = width;
+        options.height = height;
         Init(std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(options)),
              startUp);
     }

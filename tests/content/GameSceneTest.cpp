@@ -1,6 +1,7 @@
 #include "ContentScene.h"
 
 #include "content/Art.h"
+#include "content/ScaledEffect.h"
 #include "engine/DebugLog.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -35,6 +36,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 
 using content_test::ContentScene;
 
@@ -267,4 +269,26 @@ TEST(GameScene, RealStartUpReachesThePlayingBoardWithoutAMenuToPress) {
     EXPECT_TRUE(s.parts.board->GetObject().ActiveInHierarchy());
     EXPECT_TRUE(OrbitRefs::ui->backgroundScene->GetObject().ActiveInHierarchy())
         << "the first level shows its background scene";
+}
+
+TEST(GameScene, EffectsKeepTheirSizeNextToTheUiOnAnyScreen) {
+    // The desktop window opens at half the reference size: the UI is drawn at half scale, and so
+    // must the particles be, or a coin burst would be twice the size of the board's cells.
+    for (const auto& [width, height, scale] :
+         {std::tuple{1080, 1920, 1.0f}, std::tuple{540, 960, 0.5f}}) {
+        SCOPED_TRACE(width);
+        ContentScene s(false, width, height);
+        s.engine->RunFrames(1);
+        OrbitUI::OrbitParticleSystem* coins =
+            OrbitRefs::effects->GetParticleSystem("coinFireworks2");
+        ASSERT_NE(coins, nullptr);
+        auto* scaled = coins->GetObject().GetComponent<content::ScaledEffect>();
+        ASSERT_NE(scaled, nullptr);
+        const float authored = scaled->base.startSizeMax;
+        coins->Play({100, 100, 0});
+        EXPECT_NEAR(coins->ps->Effect().startSizeMax, authored * scale, 0.01f);
+        EXPECT_NEAR(coins->ps->Effect().speedMax / coins->ps->Effect().startSizeMax, 400.0f / 36.0f,
+                    0.01f)
+            << "speeds scale with sizes";
+    }
 }
