@@ -50,6 +50,7 @@ void BuildEffectsRoot(engine::Scene& scene, GameScene& parts) {
     parts.effects = parts.effectsObject->AddComponent<GameEffects>();
     Effects::AddTemplates(scene, *parts.effects);
     auto* audio = parts.effectsObject->AddComponent<SceneAudio>();
+    audio->music.SetClip(Sounds::Music());
     audio->music.SetLoop(true);
     parts.effects->musicAudio = &audio->music;
     parts.effects->effectsAudio = &audio->effects;

@@ -130,7 +130,46 @@ float Peak(const std::string& name) {
     return 0.85f;
 }
 
+/// Four bars of a slow progression: a soft pad, a bass note and a plucked arpeggio per bar. Every
+/// voice has died away by the end of its bar, so the loop point is silent on both sides.
+std::vector<float> Tune() {
+    constexpr float BEAT = 60.0f / 92.0f;
+    constexpr float BAR = 4 * BEAT;
+    // Cmaj7, Am7, Fmaj7, G6: root for the bass, four notes for the pad and the arpeggio.
+    const float chords[4][4] = {{261.63f, 329.63f, 392.00f, 493.88f},
+                                {220.00f, 261.63f, 329.63f, 392.00f},
+                                {174.61f, 220.00f, 261.63f, 329.63f},
+                                {196.00f, 246.94f, 293.66f, 329.63f}};
+    std::vector<float> out = AudioSynth::Silence(4 * BAR);
+    for (int bar = 0; bar < 4; ++bar) {
+        const float at = bar * BAR;
+        std::vector<float> pad = AudioSynth::Chord(Wave::SINE, chords[bar], BAR, 0.35f);
+        AudioSynth::ApplyEnvelope(pad, {0.6f, 0.4f, 0.8f, 1.2f});
+        AudioSynth::MixInto(out, pad, 1.0f, at);
+        AudioSynth::MixInto(out, Pluck(Wave::SINE, chords[bar][0] / 2, BAR * 0.9f, 0.5f), 1.0f, at);
+        const int order[8] = {0, 2, 1, 3, 2, 1, 3, 2};
+        for (int step = 0; step < 8; ++step) {
+            const float note = chords[bar][order[step]] * 2;
+            const float length = step == 7 ? BEAT * 0.45f : BEAT * 0.9f;
+            AudioSynth::MixInto(out, Pluck(Wave::TRIANGLE, note, length, 0.22f), 1.0f,
+                                at + step * BEAT / 2);
+        }
+    }
+    out.resize(static_cast<std::size_t>(4 * BAR * AudioClip::SAMPLE_RATE));
+    return out;
+}
+
 } // namespace
+
+std::shared_ptr<const AudioClip> Music() {
+    static const std::shared_ptr<const AudioClip> clip = [] {
+        std::vector<float> samples = Tune();
+        // Under the effects, never over them.
+        AudioSynth::Normalize(samples, 0.35f);
+        return AudioClip::FromFloat(MUSIC, samples);
+    }();
+    return clip;
+}
 
 const std::vector<std::shared_ptr<const AudioClip>>& All() {
     static const std::vector<std::shared_ptr<const AudioClip>> clips = [] {

@@ -22,4 +22,8 @@ inline constexpr std::array<const char*, 12> NAMES = {"pieceTap",         "swipe
 /// One clip per name, in the order of NAMES.
 const std::vector<std::shared_ptr<const engine::AudioClip>>& All();
 
+/// The background tune: four calm bars that loop without a seam.
+inline constexpr const char* MUSIC = "music";
+std::shared_ptr<const engine::AudioClip> Music();
+
 } // namespace content::Sounds

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "shell/AudioManager.h"
+#include "shell/DebugSettingsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,22 @@ TEST(AudioManager, PlaysANamedClipOnTheEffectsSourceAndLogsAMissingOne) {
     audio.effectsSource = nullptr;
     audio.PlayEffect("pieceTap");
     EXPECT_EQ(source.PlayingCount(), 2);
+}
+
+TEST(Sounds, MusicLoopsOnTheMusicSourceOnceTheSceneStartsUnlessSoundIsOff) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound);
+        ContentScene s;
+        s.parts.debugSettings->SOUND = sound;
+        s.engine->RunFrames(1);
+        engine::AudioSource& music = *AudioManager::Instance->musicSource;
+        EXPECT_EQ(music.IsPlaying(), sound);
+        ASSERT_NE(music.Clip(), nullptr);
+        EXPECT_TRUE(music.Loop());
+        EXPECT_GT(music.Clip()->Duration(), 5.0);
+        // The loop point is quiet on both sides, so the loop has no click.
+        const std::vector<int16_t>& samples = music.Clip()->Samples();
+        EXPECT_LT(std::abs(static_cast<int>(samples.front())), 200);
+        EXPECT_LT(std::abs(static_cast<int>(samples.back())), 200);
+    }
 }
