@@ -51,7 +51,8 @@ struct GameScene {
     /// "InputSystems": the event system; switching it off switches every touch off.
     engine::SceneObject* inputSystem = nullptr;
     /// The object that carries the constants, the developer switches, the scene references, the
-    /// audio manager and the facade.
+    /// audio manager and the facade. The scene's first root, so it is the first to go when the
+    /// scene is torn down, before the views its plain objects point into.
     engine::SceneObject* apiObject = nullptr;
     OrbitConstants* constants = nullptr;
     DebugSettingsManager* debugSettings = nullptr;
@@ -70,9 +71,9 @@ struct GameScene {
 };
 
 /// Builds the whole game scene into `scene`: every view and its wiring, the piece and goal
-/// sprites, the particle effect templates, the sound clips and the tuning values. The layout
-/// itself is left to the start-up's UI build, which places the board, goals row, booster tray
-/// and background by their ids.
+/// sprites, the particle effect templates, the sound clips and the tuning values. Everything
+/// stands where the built-in layout puts it on the reference screen; the start-up's UI build
+/// places the board, goals row, booster tray and background again for the screen at hand.
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options = {});
 
 } // namespace content
