@@ -86,11 +86,11 @@ Playback PlayOut(ScenarioGame& game) {
         [&] {
             VisualBoardManager& visual = game.Visual();
             const bool playing = visual.isAnimationRunning || !visual.queue.empty();
-            if (seen.packets.empty() && !visual.currentPacketsProcessing.empty()) {
-                seen.packets = visual.currentPacketsProcessing;
-            }
             if (visual.isAnimationRunning) {
-                ++seen.framesPlaying;
+                // The move's own packets, taken once it has started to play.
+                if (seen.framesPlaying++ == 0) {
+                    seen.packets = visual.currentPacketsProcessing;
+                }
             }
             seen.inputReturns += !wasOn && game.InputOn() ? 1 : 0;
             wasOn = game.InputOn();
