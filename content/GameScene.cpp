@@ -105,6 +105,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     parts.constants = parts.apiObject->AddComponent<OrbitConstants>();
     if (options.tuneForPlay) {
         parts.constants->ConfigureForPlay();
+        // A score popup lives as long as its rise: long enough here to read the number.
+        parts.constants->COIN_FLYING_SPEED = 0.4f;
     }
     parts.debugSettings = parts.apiObject->AddComponent<DebugSettingsManager>();
     parts.debugSettings->MAIN_MENU = options.mainMenu;
