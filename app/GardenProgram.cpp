@@ -19,9 +19,9 @@
 
 namespace {
 
-// A run nobody watches (a capture, or headless without --frames) stops after the start-up has
-// built and shown the first board, which a first launch holds back until about 8.5 s in.
-constexpr int UNATTENDED_FRAMES = 600;
+// A run nobody watches (a capture, or headless without --frames) stops once the start-up has
+// built and shown the first board, about 1.5 s in.
+constexpr int UNATTENDED_FRAMES = 180;
 constexpr int WINDOW_WIDTH = 540;
 constexpr int WINDOW_HEIGHT = 960;
 // Captures show the whole 1080 x 1920 reference at one pixel per unit.

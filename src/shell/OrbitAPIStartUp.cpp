@@ -113,7 +113,9 @@ engine::Routine OrbitAPI::InitializeGame() {
     const double elapsed = now - mStartTime;
     engine::DebugLog::Log("savegame-: 2 elapsed " + Seconds(elapsed) + " start " +
                           Seconds(mStartTime) + " endtiem " + Seconds(now));
-    if (elapsed < FIRST_RUN_SAVE_WAIT && firstRun) {
+    // The wait keeps a player who pressed start early from opening the save too soon; with no
+    // menu there is no press to wait behind, and the level starts as soon as the board is ready.
+    if (elapsed < FIRST_RUN_SAVE_WAIT && firstRun && mainMenu) {
         engine::DebugLog::Log("savegame-: 3 waiting " + Seconds(elapsed) + ", " + Seconds(now));
         co_await engine::WaitSecondsRealtime{static_cast<float>(FIRST_RUN_SAVE_WAIT - elapsed) +
                                              1.0f};

@@ -146,7 +146,7 @@ bool ShowsRedAndGreenPieces(const fs::path& png) {
     return red > 50 && green > 50;
 }
 
-/// A first launch in `data`, so that the next one starts without the first run's wait.
+/// A first launch in `data`, so that the next one reads a store that already exists.
 void LaunchOnce(const fs::path& data) {
     EXPECT_EQ(RunProgram({"--headless", "--frames", "60", "--data-dir", data.string()}), 0);
 }

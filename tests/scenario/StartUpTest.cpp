@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(StartUpTest, FirstLaunchWaitsForTheSaveUntilSevenSecondsAndALaterOneDoesNot) {
+TEST_F(StartUpTest, WithNoMenuEvenAFirstLaunchStartsAsSoonAsTheBoardIsReady) {
     {
         ScenarioGame game(options);
         ASSERT_TRUE(game.RunUntilPlaying());
@@ -69,16 +69,15 @@ TEST_F(StartUpTest, FirstLaunchWaitsForTheSaveUntilSevenSecondsAndALaterOneDoesN
         const std::optional<size_t> elapsed =
             LineStarting(lines, "savegame-: 2 elapsed ", *waiting);
         ASSERT_TRUE(elapsed);
-        const std::optional<size_t> held = LineStarting(lines, "savegame-: 3 waiting ", *elapsed);
-        ASSERT_TRUE(held);
+        // No start press to wait behind: the first run's hold does not apply.
+        EXPECT_FALSE(LineStarting(lines, "savegame-: 3 waiting ", *elapsed));
         const std::optional<size_t> frontend =
-            LineStarting(lines, "savegame-: setting up frontend", *held);
+            LineStarting(lines, "savegame-: setting up frontend", *elapsed);
         ASSERT_TRUE(frontend);
         EXPECT_TRUE(LineStarting(lines, "savegame-: setting up game", *frontend));
-        EXPECT_GE(SaveOpenedAt(lines), 7.0);
-        EXPECT_LT(SaveOpenedAt(lines), 7.2);
+        EXPECT_GT(SaveOpenedAt(lines), 0.0);
+        EXPECT_LT(SaveOpenedAt(lines), 1.0);
         EXPECT_EQ(PlayerSaveState::Preferences().GetInt(PlayerSaveState::FIRST_RUN_KEY, -1), 1);
-        // No menu was shown: the start-up passed its wait at once.
         EXPECT_TRUE(game.Api().isMenuClosing);
         if (OrbitUI::MainMenuWindow* menu = game.Scene().ui->windowMainMenu) {
             EXPECT_FALSE(menu->IsOpen());
@@ -89,8 +88,6 @@ TEST_F(StartUpTest, FirstLaunchWaitsForTheSaveUntilSevenSecondsAndALaterOneDoesN
     ASSERT_TRUE(again.RunUntilPlaying());
     const std::vector<std::string> lines = engine::DebugLog::Lines();
     EXPECT_FALSE(LineStarting(lines, "savegame-: 1 waiting"));
-    EXPECT_FALSE(LineStarting(lines, "savegame-: 3 waiting"));
-    EXPECT_GT(SaveOpenedAt(lines), 0.0);
     EXPECT_LT(SaveOpenedAt(lines), 1.0);
 }
 
