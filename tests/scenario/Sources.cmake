@@ -1,10 +1,9 @@
 # The whole game on the headless engine (program orbit_scenario_tests).
 set(ORBIT_SCENARIO_TEST_SOURCES
-    scenario/BoardSearch.cpp
-    scenario/ScenarioGame.cpp
     scenario/ScreenshotTest.cpp
     scenario/StartUpTest.cpp
     scenario/LevelFlowTest.cpp
+    scenario/LevelEndTest.cpp
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
 )

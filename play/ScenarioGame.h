@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,7 @@ class ScenarioGame {
 public:
     struct Options {
         /// Shared by a game and the one started after it, as the device's store is.
-        std::shared_ptr<engine::MemoryPreferenceStore> store =
+        std::shared_ptr<engine::PreferenceStore> store =
             std::make_shared<engine::MemoryPreferenceStore>();
         uint64_t seed = 10;
         /// Every animation speed set to this value; none keeps the scene's tuning.

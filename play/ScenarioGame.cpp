@@ -1,4 +1,4 @@
-#include "ScenarioGame.h"
+#include "play/ScenarioGame.h"
 
 #include "board/BoardData.h"
 #include "board/BoardManager.h"

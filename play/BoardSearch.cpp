@@ -1,4 +1,4 @@
-#include "BoardSearch.h"
+#include "play/BoardSearch.h"
 
 #include "board/BoardData.h"
 #include "board/BoardManagerStateBasic.h"

@@ -1,0 +1,6 @@
+# The game driven from outside on the headless engine: the finger, the auto-player and its
+# input logs (library orbit_play; paths relative to the project root).
+set(ORBIT_PLAY_SOURCES
+    play/BoardSearch.cpp
+    play/ScenarioGame.cpp
+)
