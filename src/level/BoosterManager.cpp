@@ -61,53 +61,75 @@ void AppendReward(MatchType type, BoosterReward& reward) {
 } // namespace
 
 BoosterManager::BoosterManager(OrbitUI::BoosterContainer* container, TutorialSystem* tutorial)
-    : boosterContainer(container), tutorialSystem(tutorial) {
+    : boosterContainer(container),
+      mTrayWatch(container ? container->Watch() : engine::LifetimeWatch{}),
+      tutorialSystem(tutorial) {
+    // The scene may destroy the tray before this manager goes: the save state reads the tray
+    // through the watch, so it then sees no boosters instead of freed ones.
+    boosterSaveState = std::make_unique<BoosterSaveState>(mTrayView);
     if (boosterContainer) {
-        boosterSaveState = std::make_unique<BoosterSaveState>(*boosterContainer);
         boosterContainer->boosterSaveState = boosterSaveState.get();
-    } else {
-        // The save state reads the tray it is bound to for as long as it lives.
-        static const struct { std::vector<OrbitUI::Booster*> boosters; } sNoTray;
-        boosterSaveState = std::make_unique<BoosterSaveState>(sNoTray);
     }
 }
 
 BoosterManager::~BoosterManager() {
-    if (boosterContainer && boosterContainer->boosterSaveState == boosterSaveState.get()) {
-        boosterContainer->boosterSaveState = nullptr;
+    OrbitUI::BoosterContainer* tray = Tray();
+    if (tray && tray->boosterSaveState == boosterSaveState.get()) {
+        tray->boosterSaveState = nullptr;
     }
 }
 
+OrbitUI::BoosterContainer* BoosterManager::Tray() const {
+    return boosterContainer && mTrayWatch.Alive() ? boosterContainer : nullptr;
+}
+
+namespace {
+const std::vector<OrbitUI::Booster*>& LiveList(const OrbitUI::BoosterContainer* tray) {
+    static const std::vector<OrbitUI::Booster*> sNone;
+    return tray ? tray->boosters : sNone;
+}
+} // namespace
+
+std::vector<OrbitUI::Booster*>::const_iterator BoosterManager::LiveBoosters::begin() const {
+    return LiveList(owner->Tray()).begin();
+}
+
+std::vector<OrbitUI::Booster*>::const_iterator BoosterManager::LiveBoosters::end() const {
+    return LiveList(owner->Tray()).end();
+}
+
 void BoosterManager::CreateBoosters() {
-    if (!boosterContainer || !boosterContainer->boosters.empty()) {
+    OrbitUI::BoosterContainer* tray = Tray();
+    if (!tray || !tray->boosters.empty()) {
         return;
     }
     const auto saved = boosterSaveState->GetSavedBoosterData();
     if (!saved) {
         return;
     }
-    boosterContainer->boosters.clear();
+    tray->boosters.clear();
     for (int i = 0; i < BoosterSaveState::SAVED_BOOSTER_TYPES; ++i) {
-        boosterContainer->CreateBooster(saved->typeIds[i], saved->counts[i]);
+        tray->CreateBooster(saved->typeIds[i], saved->counts[i]);
     }
 }
 
 void BoosterManager::CreateBooster(int id) {
-    if (boosterContainer) {
-        boosterContainer->CreateBooster(id, 0);
+    if (OrbitUI::BoosterContainer* tray = Tray()) {
+        tray->CreateBooster(id, 0);
     }
 }
 
 void BoosterManager::AddToBooster(int typeID, int amount, bool isIncremental) {
-    if (!boosterContainer) {
+    OrbitUI::BoosterContainer* tray = Tray();
+    if (!tray) {
         engine::DebugLog::LogWarning("BoosterManager: no booster tray for booster " +
                                      std::to_string(typeID));
         return;
     }
-    OrbitUI::Booster* booster = boosterContainer->Find(typeID);
+    OrbitUI::Booster* booster = tray->Find(typeID);
     if (!booster) {
         CreateBooster(typeID);
-        booster = boosterContainer->Find(typeID);
+        booster = tray->Find(typeID);
         if (tutorialSystem && OrbitAPI::Instance) {
             OrbitAPI::Instance->StartRoutine(tutorialSystem->StartBoosterTutorial(typeID));
         }
@@ -145,22 +167,23 @@ BoosterManager::ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
 }
 
 engine::SceneObject* BoosterManager::CreateFakeBooster(BoosterType type, engine::Vector3 spawnPos) {
-    if (!boosterContainer || !boosterContainer->boosterTemplate.Valid()) {
+    OrbitUI::BoosterContainer* tray = Tray();
+    if (!tray || !tray->boosterTemplate.Valid()) {
         return nullptr;
     }
     engine::Canvas* canvas = OrbitUI::UIUtils::MainCanvas();
-    engine::SceneObject* parent = canvas ? &canvas->GetObject() : &boosterContainer->GetObject();
-    engine::Scene& scene = boosterContainer->GetScene();
-    engine::SceneObject* copy = scene.Instantiate(boosterContainer->boosterTemplate, parent,
-                                                  spawnPos, engine::Quaternion::Identity());
+    engine::SceneObject* parent = canvas ? &canvas->GetObject() : &tray->GetObject();
+    engine::Scene& scene = tray->GetScene();
+    engine::SceneObject* copy =
+        scene.Instantiate(tray->boosterTemplate, parent, spawnPos, engine::Quaternion::Identity());
     if (!copy) {
         return nullptr;
     }
     if (auto* booster = copy->GetComponent<OrbitUI::Booster>()) {
         const int index = static_cast<int>(type);
         if (booster->imageIcon && booster->imageIcon->image && index >= 0 &&
-            index < static_cast<int>(boosterContainer->boosterSprites.size())) {
-            booster->imageIcon->image->SetSprite(boosterContainer->boosterSprites[index]);
+            index < static_cast<int>(tray->boosterSprites.size())) {
+            booster->imageIcon->image->SetSprite(tray->boosterSprites[index]);
         }
         // A flying copy is only a picture: it must not take presses.
         scene.DestroyImmediate(booster);
@@ -172,11 +195,11 @@ engine::SceneObject* BoosterManager::CreateFakeBooster(BoosterType type, engine:
 engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine::Vector3 spawnPos) {
     engine::SceneObject* copy = CreateFakeBooster(type, spawnPos);
     engine::Vector3 target = spawnPos;
-    if (boosterContainer && boosterContainer->centerPoint) {
-        target = boosterContainer->centerPoint->Position();
-    }
-    if (boosterContainer) {
-        for (OrbitUI::Booster* booster : boosterContainer->boosters) {
+    if (OrbitUI::BoosterContainer* tray = Tray()) {
+        if (tray->centerPoint) {
+            target = tray->centerPoint->Position();
+        }
+        for (OrbitUI::Booster* booster : tray->boosters) {
             if (booster && booster->typeID == static_cast<int>(type)) {
                 target = booster->GetTransform().Position();
             }
@@ -201,7 +224,7 @@ engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine:
 }
 
 void BoosterManager::SetBoostersActive(bool active) {
-    if (boosterContainer) {
-        boosterContainer->SetBoostersActive(active);
+    if (OrbitUI::BoosterContainer* tray = Tray()) {
+        tray->SetBoostersActive(active);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/routine/Routine.h"
 #include "level/BoosterReward.h"
@@ -13,8 +14,9 @@ namespace engine {
 class SceneObject;
 }
 namespace OrbitUI {
+class Booster;
 class BoosterContainer;
-}
+} // namespace OrbitUI
 class TutorialSystem;
 
 /// The counts of the player's boosters: fills the tray from the save, turns match shapes into
@@ -43,7 +45,26 @@ public:
     engine::SceneObject* CreateFakeBooster(BoosterType type, engine::Vector3 spawnPos);
     void SetBoostersActive(bool active);
 
+    /// The tray while it lives; nullptr once the scene has destroyed it.
+    OrbitUI::BoosterContainer* Tray() const;
+
     OrbitUI::BoosterContainer* boosterContainer = nullptr;
+
+private:
+    /// The tray's boosters while the tray lives, none after: what the save state reads.
+    struct LiveBoosters {
+        const BoosterManager* owner;
+        std::vector<OrbitUI::Booster*>::const_iterator begin() const;
+        std::vector<OrbitUI::Booster*>::const_iterator end() const;
+    };
+    struct TrayView {
+        LiveBoosters boosters;
+    };
+
+    engine::LifetimeWatch mTrayWatch;
+    TrayView mTrayView{{this}};
+
+public:
     std::unique_ptr<BoosterSaveState> boosterSaveState;
     TutorialSystem* tutorialSystem = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "LevelTestScene.h"
+#include "engine/DebugLog.h"
+#include "save/BoosterSaveState.h"
 #include "save/PlayerSaveState.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +125,25 @@ TEST(BoosterManagerTest, AbsoluteCountsAreShownButOnlyChangesAreSaved) {
     EXPECT_TRUE(row->imageGreyOut->GetObject().ActiveSelf());
     s.tray->SetBoosterActive(0, true);
     EXPECT_FALSE(row->imageGreyOut->GetObject().ActiveSelf());
+}
+
+TEST(BoosterManagerTest, ATrayDestroyedBeforeTheLevelManagerIsNeverTouchedAgain) {
+    LevelScene s;
+    s.facade->UpdateBooster(0, 2, true);
+    ASSERT_EQ(Saved("booster0"), 2);
+    // The scene goes first, as it does when the game shuts down.
+    s.tray->GetObject().DestroyImmediate();
+    s.tray = nullptr;
+    s.ui->boosterContainer = nullptr;
+
+    engine::DebugLog::ClearRing();
+    BoosterManager& boosters = *s.level->boosterManager;
+    boosters.AddToBooster(1, 1, true);
+    EXPECT_TRUE(engine::DebugLog::Contains("no booster tray"));
+    boosters.CreateBoosters();
+    boosters.SetBoostersActive(false);
+    boosters.boosterSaveState->SaveAll();
+    EXPECT_EQ(Saved("booster0"), 2) << "a tray that is gone saves nothing over the counts";
+    EXPECT_LT(Saved("booster1"), 0);
+    s.level.reset();
 }
