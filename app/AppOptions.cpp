@@ -21,6 +21,26 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::Option* speedOption =
         app.add_option("--speed", speed, "Every animation speed set to this value")
             ->check(CLI::Range(0.0f, 100.0f));
+    CLI::Option* autoplay =
+        app.add_option("--autoplay", options.autoplay,
+                       "Play this many levels automatically on the headless engine")
+            ->check(CLI::Range(1, 100000000));
+    app.add_option("--policy", options.policy, "How the auto-player picks its swaps")
+        ->check(CLI::IsMember({"random", "greedy"}));
+    app.add_option("--log", options.log, "Write the auto-player's JSON lines here, not to stdout");
+    CLI::Option* record =
+        app.add_option("--record", options.record, "Write the seed and every input to this file");
+    CLI::Option* replay =
+        app.add_option("--replay", options.replay, "Play back a file written by --record");
+    CLI::Option* balance =
+        app.add_option("--balance", options.balance,
+                       "Win rate and mean moves left of both policies over the first levels")
+            ->check(CLI::Range(1, 100000));
+    app.add_option("--balance-runs", options.balanceRuns, "Games per level and policy")
+        ->check(CLI::Range(1, 1000));
+    record->needs(autoplay);
+    replay->excludes(autoplay)->excludes(record)->excludes(balance);
+    balance->excludes(autoplay);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

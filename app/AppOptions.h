@@ -17,6 +17,22 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     /// Every animation speed of the tuning set to this one value.
     std::optional<float> speed;
+
+    // --- the auto-player ---
+    /// Levels to play automatically; 0 plays none.
+    int autoplay = 0;
+    /// "random" or "greedy".
+    std::string policy = "random";
+    /// JSON lines go here instead of standard output.
+    std::string log;
+    /// The run's seed and every input are written here.
+    std::string record;
+    /// A recorded run to play back.
+    std::string replay;
+    /// Levels of the balance table; 0 makes none.
+    int balance = 0;
+    /// Games per level and policy in the balance table.
+    int balanceRuns = 4;
 };
 
 /// Parses the command line. Returns -1 when the program should run, otherwise the exit code

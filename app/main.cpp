@@ -2,6 +2,7 @@
 // the command line and reports what escapes.
 
 #include "AppOptions.h"
+#include "AutoPlayProgram.h"
 #include "GardenProgram.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
         return code;
     }
     try {
-        return RunGarden(options);
+        return WantsAutoPlay(options) ? RunAutoPlay(options) : RunGarden(options);
     } catch (const std::exception& error) {
         std::cerr << "orbit-garden: " << error.what() << "\n";
     } catch (...) {

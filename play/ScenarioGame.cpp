@@ -139,9 +139,7 @@ bool ScenarioGame::RunUntilIdle(int maxFrames) {
         maxFrames);
 }
 
-namespace {
-
-engine::Vector2 Middle(const engine::SceneObject& object) {
+engine::Vector2 ScenarioGame::MiddleOf(const engine::SceneObject& object) {
     const engine::RectTransform* rect = object.GetRectTransform();
     if (!rect) {
         throw std::runtime_error(object.Name() + " has no rectangle to touch");
@@ -153,19 +151,17 @@ engine::Vector2 Middle(const engine::SceneObject& object) {
     return sum * 0.25f;
 }
 
-} // namespace
-
 engine::Vector2 ScenarioGame::CellOnScreen(int column, int row) const {
     const OrbitUI::Piece* piece = PieceAt(column, row);
     if (!piece) {
         throw std::runtime_error("no piece at " + std::to_string(column) + "," +
                                  std::to_string(row));
     }
-    return Middle(piece->GetObject());
+    return MiddleOf(piece->GetObject());
 }
 
 void ScenarioGame::Tap(const engine::SceneObject& target) {
-    const engine::Vector2 at = Middle(target);
+    const engine::Vector2 at = MiddleOf(target);
     mEngine->Headless()->Script().Down(at.x, at.y);
     mEngine->RunFrame();
     mEngine->Headless()->Script().Up(at.x, at.y);

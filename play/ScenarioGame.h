@@ -67,6 +67,8 @@ public:
     bool RunUntilIdle(int maxFrames = 3000);
 
     // --- the finger, on cells [column, row] ---
+    /// The middle of a UI object's rectangle in screen pixels; throws for one without a rectangle.
+    static engine::Vector2 MiddleOf(const engine::SceneObject& object);
     /// The middle of the piece shown at the cell, in screen pixels.
     engine::Vector2 CellOnScreen(int column, int row) const;
     void Press(int column, int row);

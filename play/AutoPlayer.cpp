@@ -1,0 +1,625 @@
+#include "play/AutoPlayer.h"
+
+#include "board/BoardData.h"
+#include "board/BoardManager.h"
+#include "board/BoardManagerStateBasic.h"
+#include "control/UserExperienceManagerNormal.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "level/LevelManager.h"
+#include "matching/MatchingMesh.h"
+#include "play/ScenarioGame.h"
+#include "presentation/BoosterContainer.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "presentation/VisualBoardManager.h"
+#include "save/PlayerSaveState.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "ui/OrbitWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+namespace play {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using scenario::ScenarioGame;
+
+// A finger crosses one cell in a few frames, and the tray-to-board distance in a few more.
+constexpr int SWIPE_FRAMES = 4;
+constexpr int BOOSTER_DRAG_FRAMES = 8;
+// When the tray holds a booster, about one decision in this many drops one.
+constexpr int BOOSTER_CHANCE = 6;
+// An end window's button pressed too early (still opening) is pressed again after this long.
+constexpr long RETAP_FRAMES = 30;
+constexpr double PROGRESS_SECONDS = 5.0;
+constexpr int BOOSTER_KINDS = 3;
+constexpr int BOARD_SIZE = 7;
+
+/// The saved values a run depends on; a replay starts from the same ones.
+const std::array<const char*, 6> INT_KEYS = {
+    "level", "score", "booster0", "booster1", "booster2", PlayerSaveState::FIRST_RUN_KEY};
+const std::array<const char*, 1> TEXT_KEYS = {"cutscene"};
+
+bool WindowOpen(const OrbitUI::OrbitWindow* window) {
+    return window && window->IsOpen();
+}
+
+/// The tray's count of a kind; -1 when the tray has no booster of it.
+int BoosterCount(const ScenarioGame& game, int kind) {
+    const OrbitUI::BoosterContainer* tray = game.Scene().ui->boosterContainer;
+    const OrbitUI::Booster* booster = tray ? tray->Find(kind) : nullptr;
+    return booster ? booster->count : -1;
+}
+
+std::string StateHash(const ScenarioGame& game) {
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int64_t value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= static_cast<uint64_t>(value >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    LevelManager& level = game.Level();
+    mix(level.GetLevel());
+    mix(level.GetScore());
+    mix(level.GetMovesLeft());
+    const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
+    for (int row = 0; row < board.Rows(); ++row) {
+        for (int column = 0; column < board.Columns(); ++column) {
+            const BoardData* data = board.Get(row, column);
+            mix(data ? static_cast<int64_t>(data->type) : -1);
+            mix(data ? static_cast<int64_t>(data->objectId) : -1);
+        }
+    }
+    for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
+        mix(BoosterCount(game, kind));
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+/// A running game with the finger that plays it and the eyes that write down each level.
+class Session {
+public:
+    Session(ScenarioGame& game, std::ostream* log, std::ostream* progress, InputLog* record)
+        : mGame(game), mLog(log), mProgress(progress), mRecord(record), mStarted(Clock::now()),
+          mLastProgress(mStarted) {}
+
+    // --- the finger ---
+    void Send(InputEvent::Kind kind, engine::Vector2 at) {
+        if (mRecord) {
+            mRecord->events.push_back({engine::Time::FrameCount(), kind, at.x, at.y});
+        }
+        engine::ScriptedInput& script = mGame.Engine().Headless()->Script();
+        switch (kind) {
+        case InputEvent::Kind::DOWN:
+            script.Down(at.x, at.y);
+            break;
+        case InputEvent::Kind::MOVE:
+            script.Move(at.x, at.y);
+            break;
+        case InputEvent::Kind::UP:
+            script.Up(at.x, at.y);
+            break;
+        }
+    }
+
+    /// Down at one point, a straight drag over `frames` frames, up at the other.
+    void Drag(engine::Vector2 from, engine::Vector2 to, int frames) {
+        Send(InputEvent::Kind::DOWN, from);
+        Frame();
+        for (int step = 1; step <= frames; ++step) {
+            Send(InputEvent::Kind::MOVE, from + (to - from) * (static_cast<float>(step) / frames));
+            Frame();
+        }
+        Send(InputEvent::Kind::UP, to);
+        Frame();
+    }
+
+    void Tap(const engine::SceneObject& target) {
+        const engine::Vector2 at = ScenarioGame::MiddleOf(target);
+        Send(InputEvent::Kind::DOWN, at);
+        Frame();
+        Send(InputEvent::Kind::UP, at);
+        Frame();
+    }
+
+    // --- frames and what they show ---
+    void Frame() {
+        mGame.Frames(1);
+        ++mLevelFrames;
+        Observe();
+    }
+
+    /// The board takes a move: the main loop runs, nothing plays and no window is open.
+    bool Idle() const {
+        return mGame.Api().IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
+               mGame.InputOn() && !mGame.Visual().IsAnimating() && mGame.Visual().queue.empty() &&
+               !mGame.Scene().ui->IsWindowOpen();
+    }
+
+    /// The window that ends the level, while it is open.
+    const OrbitUI::OrbitWindow* EndWindow() const {
+        const GameUI& ui = *mGame.Scene().ui;
+        if (WindowOpen(ui.windowMissionSuccess)) {
+            return ui.windowMissionSuccess;
+        }
+        if (WindowOpen(ui.windowMissionFailed)) {
+            return ui.windowMissionFailed;
+        }
+        return nullptr;
+    }
+    const engine::Button* EndButton() const {
+        const GameUI& ui = *mGame.Scene().ui;
+        if (WindowOpen(ui.windowMissionSuccess)) {
+            return ui.windowMissionSuccess->button;
+        }
+        if (WindowOpen(ui.windowMissionFailed)) {
+            return ui.windowMissionFailed->button;
+        }
+        return nullptr;
+    }
+
+    void Observe() {
+        if (!mInLevel) {
+            if (Idle() && !EndWindow()) {
+                BeginLevel();
+            }
+            return;
+        }
+        if (const OrbitUI::OrbitWindow* window = EndWindow()) {
+            EndLevel(window == mGame.Scene().ui->windowMissionSuccess);
+            return;
+        }
+        const VisualBoardManager& visual = mGame.Visual();
+        if (visual.playedMoves != mPlayedMoves) {
+            mPlayedMoves = visual.playedMoves;
+            int removals = 0;
+            for (const auto& packet : visual.currentPacketsProcessing) {
+                for (const BoardPieceAnimationData& step : packet.mAnimationStepsList) {
+                    removals += step.mType == BoardPieceAnimationType::REMOVE ? 1 : 0;
+                }
+            }
+            mCascades += removals > 1 ? removals - 1 : 0;
+        }
+        LevelManager& level = mGame.Level();
+        if (level.GetLevel() == mLevel) {
+            mScore = level.GetScore();
+            mMovesLeft = level.GetMovesLeft();
+        }
+        for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
+            const int count = BoosterCount(mGame, kind);
+            const int before = mBoosters[kind];
+            if (count > before && before >= 0) {
+                mEarned[kind] += count - before;
+            } else if (count > 0 && before < 0) {
+                mEarned[kind] += count;
+            } else if (count < before && count >= 0) {
+                mUsed[kind] += before - count;
+            }
+            mBoosters[kind] = count;
+        }
+        ReportProgress();
+    }
+
+    bool InLevel() const { return mInLevel; }
+    long LevelFrames() const { return mLevelFrames; }
+    const AutoPlayResult& Result() const { return mResult; }
+    int Level() const { return mLevel; }
+
+    AutoPlayResult Finish() {
+        mResult.seconds = Seconds(mStarted);
+        mResult.stateHash = StateHash(mGame);
+        if (mLog) {
+            nlohmann::ordered_json summary;
+            summary["summary"] = true;
+            summary["levels"] = mResult.levels;
+            summary["won"] = mResult.won;
+            summary["failed"] = mResult.failed;
+            summary["levelsPerSecond"] =
+                mResult.seconds > 0 ? mResult.levels / mResult.seconds : 0.0;
+            summary["stateHash"] = mResult.stateHash;
+            *mLog << summary.dump() << "\n";
+            mLog->flush();
+        }
+        return mResult;
+    }
+
+private:
+    static double Seconds(Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    }
+
+    void BeginLevel() {
+        mInLevel = true;
+        LevelManager& level = mGame.Level();
+        mLevel = level.GetLevel();
+        mBoss = level.IsBossLevel();
+        mMovesAllowed = level.GetMovesAllowed(mLevel);
+        mStartScore = level.GetScore();
+        mScore = mStartScore;
+        mMovesLeft = level.GetMovesLeft();
+        mGoals = nlohmann::ordered_json::array();
+        if (const OrbitUI::GoalsContainer* goals = mGame.Scene().ui->goalsContainer) {
+            for (const OrbitUI::Goal* goal : goals->goals) {
+                nlohmann::ordered_json entry;
+                entry["id"] = goal->id;
+                entry["target"] = goal->targetCount;
+                mGoals.push_back(entry);
+            }
+        }
+        mEarned = {};
+        mUsed = {};
+        for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
+            mBoosters[kind] = BoosterCount(mGame, kind);
+        }
+        mCascades = 0;
+        mPlayedMoves = mGame.Visual().playedMoves;
+        mLevelFrames = 0;
+        mLevelStarted = Clock::now();
+    }
+
+    void EndLevel(bool won) {
+        mInLevel = false;
+        ++mResult.levels;
+        ++(won ? mResult.won : mResult.failed);
+        mResult.lastMovesLeft = won ? mMovesLeft : 0;
+        mResult.lastBoss = mBoss;
+        mResult.lastMovesAllowed = mMovesAllowed;
+        if (!mLog) {
+            return;
+        }
+        nlohmann::ordered_json line;
+        line["level"] = mLevel;
+        line["boss"] = mBoss;
+        line["goals"] = mGoals;
+        line["movesAllowed"] = mMovesAllowed;
+        line["movesUsed"] = mMovesAllowed - (won ? mMovesLeft : 0);
+        line["result"] = won ? "won" : "failed";
+        line["score"] = mScore - mStartScore;
+        line["boostersEarned"] = mEarned;
+        line["boostersUsed"] = mUsed;
+        line["cascades"] = mCascades;
+        line["frames"] = mLevelFrames;
+        line["seconds"] = Seconds(mLevelStarted);
+        *mLog << line.dump() << "\n";
+        mLog->flush();
+    }
+
+    void ReportProgress() {
+        if (!mProgress || (mLevelFrames & 255) != 0) {
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (std::chrono::duration<double>(now - mLastProgress).count() < PROGRESS_SECONDS) {
+            return;
+        }
+        mLastProgress = now;
+        const double seconds = Seconds(mStarted);
+        *mProgress << "autoplay: " << mResult.levels << " levels done (" << mResult.won << " won, "
+                   << mResult.failed << " failed), level " << mLevel << " playing, "
+                   << (seconds > 0 ? mResult.levels / seconds : 0.0) << " levels/s\n";
+        mProgress->flush();
+    }
+
+    ScenarioGame& mGame;
+    std::ostream* mLog;
+    std::ostream* mProgress;
+    InputLog* mRecord;
+    Clock::time_point mStarted;
+    Clock::time_point mLastProgress;
+    Clock::time_point mLevelStarted;
+    AutoPlayResult mResult;
+
+    bool mInLevel = false;
+    int mLevel = 0;
+    bool mBoss = false;
+    int mMovesAllowed = 0;
+    int mStartScore = 0;
+    int mScore = 0;
+    int mMovesLeft = 0;
+    nlohmann::ordered_json mGoals;
+    std::array<int, BOOSTER_KINDS> mBoosters{};
+    std::array<int, BOOSTER_KINDS> mEarned{};
+    std::array<int, BOOSTER_KINDS> mUsed{};
+    int mCascades = 0;
+    long long mPlayedMoves = 0;
+    long mLevelFrames = 0;
+};
+
+/// A swap the board manager says clears something, and what it clears (object ids).
+struct Candidate {
+    int column = 0;
+    int row = 0;
+    int toColumn = 0;
+    int toRow = 0;
+    std::vector<int32_t> cleared;
+};
+
+std::vector<Candidate> PossibleSwaps(const ScenarioGame& game) {
+    std::vector<Candidate> swaps;
+    const BoardManager& board = game.Board();
+    for (int row = 0; row < BOARD_SIZE; ++row) {
+        for (int column = 0; column < BOARD_SIZE; ++column) {
+            PossibleDirections directions;
+            board.GetPotentialSwapOptions({static_cast<float>(column), static_cast<float>(row)},
+                                          directions);
+            for (int d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
+                const std::vector<int32_t>& cleared = directions[static_cast<size_t>(d)];
+                if (cleared.empty()) {
+                    continue;
+                }
+                const CellIndex step = BoardManagerStateBasic::GetVectorForDirection(d);
+                const int toColumn = column + step[0];
+                const int toRow = row + step[1];
+                if (toColumn < 0 || toColumn >= BOARD_SIZE || toRow < 0 || toRow >= BOARD_SIZE ||
+                    !game.PieceAt(column, row) || !game.PieceAt(toColumn, toRow)) {
+                    continue;
+                }
+                swaps.push_back({column, row, toColumn, toRow, cleared});
+            }
+        }
+    }
+    return swaps;
+}
+
+/// Pieces of a swap that count toward a goal still open: every piece for an open match-any
+/// goal, and each piece again for an open goal of its own colour.
+int TowardGoals(const ScenarioGame& game, const Candidate& swap,
+                const std::map<int32_t, int>& typeOfObject) {
+    const LevelManager& level = game.Level();
+    const OrbitUI::GoalsContainer* container = game.Scene().ui->goalsContainer;
+    if (!container) {
+        return static_cast<int>(swap.cleared.size());
+    }
+    std::map<std::string, bool> open;
+    for (const OrbitUI::Goal* goal : container->goals) {
+        open[goal->id] = !goal->IsGoalCompleted();
+    }
+    const std::vector<GoalLevelSource::SpritePtr> sprites = level.GetBoardPieceSprites();
+    const GoalLevelSource::SpritePtr any = level.GetMatchAnySprite();
+    const bool anyOpen = any && open.count(any->name) && open[any->name];
+    int value = 0;
+    for (const int32_t id : swap.cleared) {
+        value += anyOpen ? 1 : 0;
+        const auto found = typeOfObject.find(id);
+        if (found == typeOfObject.end() || found->second < 0 ||
+            found->second >= static_cast<int>(sprites.size()) || !sprites[found->second]) {
+            continue;
+        }
+        const std::string& name = sprites[found->second]->name;
+        value += open.count(name) && open[name] ? 2 : 0;
+    }
+    return value;
+}
+
+const Candidate& Choose(const ScenarioGame& game, const std::vector<Candidate>& swaps,
+                        Policy policy, std::mt19937_64& random) {
+    if (policy == Policy::RANDOM) {
+        return swaps[std::uniform_int_distribution<size_t>(0, swaps.size() - 1)(random)];
+    }
+    std::map<int32_t, int> typeOfObject;
+    const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
+    for (int row = 0; row < board.Rows(); ++row) {
+        for (int column = 0; column < board.Columns(); ++column) {
+            if (const BoardData* data = board.Get(row, column)) {
+                typeOfObject[static_cast<int32_t>(data->objectId)] = static_cast<int>(data->type);
+            }
+        }
+    }
+    const Candidate* best = &swaps.front();
+    std::pair<int, size_t> bestValue{-1, 0};
+    for (const Candidate& swap : swaps) {
+        const std::pair<int, size_t> value{TowardGoals(game, swap, typeOfObject),
+                                           swap.cleared.size()};
+        if (value > bestValue) {
+            bestValue = value;
+            best = &swap;
+        }
+    }
+    return *best;
+}
+
+/// Drops a booster the tray holds on a random cell; false when it holds none.
+bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& random) {
+    const OrbitUI::BoosterContainer* tray = game.Scene().ui->boosterContainer;
+    if (!tray) {
+        return false;
+    }
+    std::vector<const OrbitUI::Booster*> held;
+    for (const OrbitUI::Booster* booster : tray->boosters) {
+        if (booster && booster->count > 0 && booster->isBoosterActive) {
+            held.push_back(booster);
+        }
+    }
+    if (held.empty()) {
+        return false;
+    }
+    const OrbitUI::Booster* booster =
+        held[std::uniform_int_distribution<size_t>(0, held.size() - 1)(random)];
+    const int column = std::uniform_int_distribution<int>(0, BOARD_SIZE - 1)(random);
+    const int row = std::uniform_int_distribution<int>(0, BOARD_SIZE - 1)(random);
+    if (!game.PieceAt(column, row)) {
+        return false;
+    }
+    session.Drag(ScenarioGame::MiddleOf(booster->GetObject()), game.CellOnScreen(column, row),
+                 BOOSTER_DRAG_FRAMES);
+    return true;
+}
+
+std::vector<SavedValue> SavedValues(const engine::PreferenceStore& store) {
+    std::vector<SavedValue> values;
+    for (const char* key : INT_KEYS) {
+        SavedValue value{key, std::nullopt, std::nullopt};
+        if (store.HasKey(key)) {
+            value.number = store.GetInt(key);
+        }
+        values.push_back(value);
+    }
+    for (const char* key : TEXT_KEYS) {
+        SavedValue value{key, std::nullopt, std::nullopt};
+        if (store.HasKey(key)) {
+            value.text = store.GetString(key);
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+ScenarioGame::Options GameOptions(std::shared_ptr<engine::PreferenceStore> store, uint64_t seed,
+                                  std::optional<float> speed) {
+    ScenarioGame::Options options;
+    if (store) {
+        options.store = std::move(store);
+    }
+    options.seed = seed;
+    options.speed = speed;
+    return options;
+}
+
+} // namespace
+
+AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
+    ScenarioGame::Options gameOptions = GameOptions(options.store, options.seed, options.speed);
+    if (options.record) {
+        InputLog& record = *options.record;
+        record = InputLog{};
+        record.seed = options.seed;
+        record.speed = options.speed;
+        record.width = gameOptions.width;
+        record.height = gameOptions.height;
+        record.saved = SavedValues(*gameOptions.store);
+    }
+    ScenarioGame game(gameOptions);
+    Session session(game, options.log, options.progress, options.record);
+    // The policies draw from their own sequence: the game's must see only what a player does.
+    std::mt19937_64 random(options.seed);
+    long tapAt = -1;
+    while (session.Result().levels < options.levels) {
+        if (session.LevelFrames() > options.maxFramesPerLevel) {
+            throw std::runtime_error("level " + std::to_string(session.Level()) +
+                                     " still running after " +
+                                     std::to_string(options.maxFramesPerLevel) + " frames");
+        }
+        if (!session.InLevel()) {
+            const engine::Button* button = session.EndButton();
+            if (button && session.LevelFrames() >= tapAt) {
+                session.Tap(button->GetObject());
+                tapAt = session.LevelFrames() + RETAP_FRAMES;
+                continue;
+            }
+            session.Frame();
+            continue;
+        }
+        tapAt = -1;
+        if (!session.Idle()) {
+            session.Frame();
+            continue;
+        }
+        if (std::uniform_int_distribution<int>(0, BOOSTER_CHANCE - 1)(random) == 0 &&
+            DropBooster(session, game, random)) {
+            continue;
+        }
+        const std::vector<Candidate> swaps = PossibleSwaps(game);
+        if (swaps.empty()) {
+            // The game reshuffles a board without a move by itself.
+            session.Frame();
+            continue;
+        }
+        const Candidate& swap = Choose(game, swaps, options.policy, random);
+        session.Drag(game.CellOnScreen(swap.column, swap.row),
+                     game.CellOnScreen(swap.toColumn, swap.toRow), SWIPE_FRAMES);
+    }
+    if (options.record) {
+        options.record->endFrame = engine::Time::FrameCount();
+    }
+    return session.Finish();
+}
+
+AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceStore> store,
+                      std::ostream* jsonLog) {
+    if (!store) {
+        store = std::make_shared<engine::MemoryPreferenceStore>();
+    }
+    for (const SavedValue& value : log.saved) {
+        if (value.number) {
+            store->SetInt(value.key, *value.number);
+        } else if (value.text) {
+            store->SetString(value.key, *value.text);
+        } else {
+            store->DeleteKey(value.key);
+        }
+    }
+    ScenarioGame::Options options = GameOptions(store, log.seed, log.speed);
+    options.width = log.width;
+    options.height = log.height;
+    ScenarioGame game(options);
+    Session session(game, jsonLog, nullptr, nullptr);
+    size_t next = 0;
+    while (engine::Time::FrameCount() < log.endFrame) {
+        while (next < log.events.size() && log.events[next].frame <= engine::Time::FrameCount()) {
+            const InputEvent& event = log.events[next++];
+            session.Send(event.kind, {event.x, event.y});
+        }
+        session.Frame();
+    }
+    return session.Finish();
+}
+
+void Balance(int levels, int runs, std::optional<float> speed, std::ostream& out,
+             std::ostream* progress) {
+    out << "level  boss  moves  random-won  random-left  greedy-won  greedy-left\n";
+    for (int level = 0; level < levels; ++level) {
+        std::array<int, 2> won{};
+        std::array<double, 2> left{};
+        bool boss = false;
+        int moves = 0;
+        for (const Policy policy : {Policy::RANDOM, Policy::GREEDY}) {
+            const size_t p = policy == Policy::RANDOM ? 0 : 1;
+            for (int run = 0; run < runs; ++run) {
+                auto store = std::make_shared<engine::MemoryPreferenceStore>();
+                store->SetInt("level", level);
+                store->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1);
+                AutoPlayOptions options;
+                options.levels = 1;
+                options.policy = policy;
+                options.speed = speed;
+                options.seed = 1 + static_cast<uint64_t>(run) * 7919 + static_cast<uint64_t>(level);
+                options.store = store;
+                const AutoPlayResult result = AutoPlay(options);
+                won[p] += result.won;
+                left[p] += result.lastMovesLeft;
+                boss = result.lastBoss;
+                moves = result.lastMovesAllowed;
+            }
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "%5d  %4s  %5d  %9.0f%%  %11.1f  %9.0f%%  %11.1f\n", level,
+                      boss ? "yes" : "no", moves, 100.0 * won[0] / runs, left[0] / runs,
+                      100.0 * won[1] / runs, left[1] / runs);
+        out << line;
+        out.flush();
+        if (progress) {
+            *progress << "balance: level " << level << " done\n";
+        }
+    }
+}
+
+} // namespace play

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "play/InputLog.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace engine {
+class PreferenceStore;
+class SceneObject;
+struct Vector2;
+} // namespace engine
+
+namespace play {
+
+enum class Policy { RANDOM, GREEDY };
+
+/// How the auto-player plays.
+struct AutoPlayOptions {
+    /// Levels to finish (won or failed) before it stops.
+    int levels = 1;
+    Policy policy = Policy::RANDOM;
+    /// Every animation speed set to this; none keeps the tuning.
+    std::optional<float> speed;
+    uint64_t seed = 10;
+    /// The saves the game reads and writes.
+    std::shared_ptr<engine::PreferenceStore> store;
+    /// One JSON line per level and the summary; nothing when null.
+    std::ostream* log = nullptr;
+    /// A line every few seconds of real time; nothing when null.
+    std::ostream* progress = nullptr;
+    /// Keeps every input here for a replay.
+    InputLog* record = nullptr;
+    /// Frames one level may take before the run gives up on it.
+    long maxFramesPerLevel = 400'000;
+};
+
+/// How a run ended.
+struct AutoPlayResult {
+    int levels = 0;
+    int won = 0;
+    int failed = 0;
+    /// The last level's moves left when its end window opened.
+    int lastMovesLeft = 0;
+    bool lastBoss = false;
+    int lastMovesAllowed = 0;
+    double seconds = 0;
+    std::string stateHash;
+};
+
+/// Plays levels through the real game on the headless engine: swipes on the pieces, booster
+/// drags from the tray and presses on the end windows' buttons, all as pointer input.
+AutoPlayResult AutoPlay(const AutoPlayOptions& options);
+
+/// Plays a recorded log back into a fresh game on `store` (which should be empty: the saved
+/// values the record started from are written into it first). Writes the same JSON lines.
+AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceStore> store,
+                      std::ostream* jsonLog);
+
+/// The win rate and mean moves left per level of both policies over the first `levels` levels,
+/// `runs` games each, every game started on its level in a fresh store. Prints a table.
+void Balance(int levels, int runs, std::optional<float> speed, std::ostream& out,
+             std::ostream* progress);
+
+} // namespace play

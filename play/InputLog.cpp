@@ -1,0 +1,238 @@
+#include "play/InputLog.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace play {
+
+namespace {
+
+constexpr std::string_view MAGIC = "orbit-input 1";
+// Far more than any real session; keeps a hostile file from eating the memory.
+constexpr size_t MAX_EVENTS = 50'000'000;
+constexpr size_t MAX_LINE = 4096;
+constexpr size_t MAX_SAVED = 256;
+constexpr int MAX_SCREEN = 16384;
+
+const char* KindName(InputEvent::Kind kind) {
+    switch (kind) {
+    case InputEvent::Kind::DOWN:
+        return "down";
+    case InputEvent::Kind::MOVE:
+        return "move";
+    case InputEvent::Kind::UP:
+        return "up";
+    }
+    return "?";
+}
+
+/// Splits on single spaces; empty fields are kept so that stray spaces are refused.
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (true) {
+        const size_t space = line.find(' ', start);
+        fields.push_back(line.substr(start, space - start));
+        if (space == std::string_view::npos) {
+            return fields;
+        }
+        start = space + 1;
+    }
+}
+
+class Reader {
+public:
+    explicit Reader(std::istream& in) : mIn(in) {}
+
+    /// The next line, or none at the end of the file.
+    std::optional<std::string> Next() {
+        std::string line;
+        if (!std::getline(mIn, line)) {
+            return std::nullopt;
+        }
+        ++mLine;
+        if (line.size() > MAX_LINE) {
+            Fail("line too long");
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        return line;
+    }
+
+    std::string Expect(std::string_view what) {
+        std::optional<std::string> line = Next();
+        if (!line) {
+            Fail("the file ends before " + std::string(what));
+        }
+        return *line;
+    }
+
+    template <class T> T Integer(std::string_view text, T low, T high) {
+        T value{};
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < low ||
+            value > high) {
+            Fail("'" + std::string(text) + "' is not a whole number from " + std::to_string(low) +
+                 " to " + std::to_string(high));
+        }
+        return value;
+    }
+
+    float Number(std::string_view text, float low, float high) {
+        float value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+            value < low || value > high) {
+            Fail("'" + std::string(text) + "' is not a number from " + std::to_string(low) +
+                 " to " + std::to_string(high));
+        }
+        return value;
+    }
+
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw InputLogError("line " + std::to_string(mLine) + ": " + why);
+    }
+
+private:
+    std::istream& mIn;
+    long mLine = 0;
+};
+
+} // namespace
+
+void WriteInputLog(std::ostream& out, const InputLog& log) {
+    out << MAGIC << "\n";
+    out << "seed " << log.seed << "\n";
+    if (log.speed) {
+        out << "speed " << *log.speed << "\n";
+    } else {
+        out << "speed -\n";
+    }
+    out << "screen " << log.width << " " << log.height << "\n";
+    for (const SavedValue& value : log.saved) {
+        if (value.number) {
+            out << "int " << value.key << " " << *value.number << "\n";
+        } else if (value.text) {
+            out << "text " << value.key << " " << *value.text << "\n";
+        } else {
+            out << "none " << value.key << "\n";
+        }
+    }
+    // Pixels to a hundredth keep every position a finger reached.
+    std::ostringstream events;
+    events.precision(std::numeric_limits<float>::max_digits10);
+    for (const InputEvent& event : log.events) {
+        events << event.frame << " " << KindName(event.kind) << " " << event.x << " " << event.y
+               << "\n";
+    }
+    out << events.str();
+    out << "end " << log.endFrame << "\n";
+}
+
+InputLog ReadInputLog(std::istream& in) {
+    Reader reader(in);
+    InputLog log;
+    if (reader.Expect("the first line") != MAGIC) {
+        reader.Fail("not an input log (the first line is not '" + std::string(MAGIC) + "')");
+    }
+    {
+        const std::string line = reader.Expect("the seed");
+        const std::vector<std::string_view> f = Fields(line);
+        if (f.size() != 2 || f[0] != "seed") {
+            reader.Fail("expected 'seed N'");
+        }
+        log.seed = reader.Integer<uint64_t>(f[1], 0, std::numeric_limits<uint64_t>::max());
+    }
+    {
+        const std::string line = reader.Expect("the speed");
+        const std::vector<std::string_view> f = Fields(line);
+        if (f.size() != 2 || f[0] != "speed") {
+            reader.Fail("expected 'speed X' or 'speed -'");
+        }
+        if (f[1] != "-") {
+            log.speed = reader.Number(f[1], 0.0f, 100.0f);
+        }
+    }
+    {
+        const std::string line = reader.Expect("the screen size");
+        const std::vector<std::string_view> f = Fields(line);
+        if (f.size() != 3 || f[0] != "screen") {
+            reader.Fail("expected 'screen WIDTH HEIGHT'");
+        }
+        log.width = reader.Integer<int>(f[1], 1, MAX_SCREEN);
+        log.height = reader.Integer<int>(f[2], 1, MAX_SCREEN);
+    }
+    while (true) {
+        const std::string line = reader.Expect("the 'end' line");
+        const std::vector<std::string_view> f = Fields(line);
+        if (f.size() == 2 && f[0] == "end") {
+            log.endFrame = reader.Integer<long>(f[1], 0, std::numeric_limits<int>::max());
+            if (!log.events.empty() && log.endFrame < log.events.back().frame) {
+                reader.Fail("the run ends before its last input");
+            }
+            break;
+        }
+        if (!f.empty() && (f[0] == "int" || f[0] == "text" || f[0] == "none")) {
+            if (!log.events.empty()) {
+                reader.Fail("saved values come before the inputs");
+            }
+            if (log.saved.size() >= MAX_SAVED) {
+                reader.Fail("too many saved values");
+            }
+            if (f.size() < 2 || f[1].empty()) {
+                reader.Fail("a saved value needs a key");
+            }
+            SavedValue value{std::string(f[1]), std::nullopt, std::nullopt};
+            if (f[0] == "int") {
+                if (f.size() != 3) {
+                    reader.Fail("expected 'int KEY N'");
+                }
+                value.number = reader.Integer<int>(f[2], std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max());
+            } else if (f[0] == "text") {
+                // The text is the rest of the line, spaces and all.
+                const size_t at = line.find(' ', 5);
+                value.text = at == std::string::npos ? std::string() : line.substr(at + 1);
+            } else if (f.size() != 2) {
+                reader.Fail("expected 'none KEY'");
+            }
+            log.saved.push_back(std::move(value));
+            continue;
+        }
+        if (f.size() != 4) {
+            reader.Fail("expected 'FRAME down|move|up X Y' or 'end FRAME'");
+        }
+        InputEvent event;
+        event.frame = reader.Integer<long>(f[0], 0, std::numeric_limits<int>::max());
+        if (f[1] == "down") {
+            event.kind = InputEvent::Kind::DOWN;
+        } else if (f[1] == "move") {
+            event.kind = InputEvent::Kind::MOVE;
+        } else if (f[1] == "up") {
+            event.kind = InputEvent::Kind::UP;
+        } else {
+            reader.Fail("unknown input '" + std::string(f[1]) + "'");
+        }
+        event.x = reader.Number(f[2], -MAX_SCREEN, MAX_SCREEN);
+        event.y = reader.Number(f[3], -MAX_SCREEN, MAX_SCREEN);
+        if (!log.events.empty() && event.frame < log.events.back().frame) {
+            reader.Fail("frames go backwards");
+        }
+        if (log.events.size() >= MAX_EVENTS) {
+            reader.Fail("too many inputs");
+        }
+        log.events.push_back(event);
+    }
+    if (reader.Next()) {
+        reader.Fail("nothing may follow the 'end' line");
+    }
+    return log;
+}
+
+} // namespace play
