@@ -177,11 +177,15 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
     OrbitUI::GoalsContainer* container = gameUI ? gameUI->goalsContainer : nullptr;
     OrbitUI::Goal* goal = container ? container->Find(goalID) : nullptr;
     // Every removed piece counts for the match-any goal, whatever its own.
+    std::string anyName;
     if (levelManager && board && board->grid && board->grid->matchAnySprite) {
-        const std::string& anyName = board->grid->matchAnySprite->name;
+        anyName = board->grid->matchAnySprite->name;
         levelManager->UpdateGoalBackendTarget(anyName, -1, true);
         levelManager->UpdateGoal(anyName, -1, true);
     }
+    // A colour with no goal of its own falls back to the first goal; when that is the match-any
+    // goal the piece has been counted there already and must not count twice.
+    const bool countedAlready = goal && !anyName.empty() && goal->id == anyName && goalID != anyName;
     if (!goal) {
         co_return;
     }
@@ -207,7 +211,7 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
                              ShuffleSpeed() * 0.5f, options));
     }
     // The piece's own goal counts now, as the flight leaves, so the level sees it at once.
-    if (levelManager) {
+    if (levelManager && !countedAlready) {
         levelManager->UpdateGoalBackendTarget(goalID, -1, true);
         levelManager->UpdateGoal(goalID, -1, true);
     }

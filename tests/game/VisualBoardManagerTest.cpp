@@ -467,6 +467,24 @@ TEST(VisualBoardManagerTest, ShuffleRetypesThePiecesOnceWhenTheFirstPiecePassesI
     (void)before;
 }
 
+TEST(VisualBoardManagerTest, APieceWithNoGoalCountsOnceWhenTheFirstGoalIsMatchAny) {
+    PlaybackScene s;
+    s.goals->ConvertSpritesToGoal({MakeSprite("any"), MakeSprite("n2")}, {9, 5});
+    OrbitUI::Goal* any = s.goals->goals[0];
+    OrbitUI::Goal* own = s.goals->goals[1];
+    const Vector3 from = s.board->GetPiece(3, 3)->GetTransform().Position();
+    engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+    engine::RoutineHandle flight = runner.Start(s.vbm->FlyToGoal("n5", 5, from));
+    EXPECT_EQ(any->targetBackendCount, 8);
+    EXPECT_EQ(any->targetCount, 8);
+    EXPECT_EQ(own->targetBackendCount, 5);
+    for (int i = 0; i < 600 && runner.IsRunning(flight); ++i) {
+        s.engine->RunFrame();
+    }
+    ASSERT_FALSE(runner.IsRunning(flight));
+    EXPECT_EQ(s.board->piecePool->InUseCount(), 0);
+}
+
 TEST(VisualBoardManagerTest, GoalFlightCountsMatchAnyAndItsOwnGoalAndDiesWithItsGoal) {
     PlaybackScene s;
     s.goals->ConvertSpritesToGoal({MakeSprite("n2"), MakeSprite("any"), MakeSprite("n4")},

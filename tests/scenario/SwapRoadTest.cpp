@@ -179,16 +179,12 @@ TEST_F(SwapRoadTest, PressHighlightsTheLineAndASwipePlaysOneMoveThroughTheLevel)
     EXPECT_EQ(seen.scoreSteps, expectedScores);
     EXPECT_EQ(game.Level().GetScore(), score);
 
-    // Every removed piece counts for the match-any goal, then for its own colour's goal; a
-    // colour with no goal of its own counts for the first goal, the match-any one, again.
+    // Every removed piece counts for the match-any goal, then for its own colour's goal.
     const std::map<std::string, int> goalsAfter = GoalCounts(game);
     const std::string any = MatchAnyId(game);
     ASSERT_TRUE(goalsBefore.count(any));
-    int ownless = 0;
-    for (const auto& [type, count] : removedByType) {
-        ownless += goalsBefore.count(SpriteNameOf(game, type)) ? 0 : count;
-    }
-    EXPECT_EQ(goalsAfter.at(any), std::max(0, goalsBefore.at(any) - removed - ownless));
+    // Once each, also a piece whose colour has no goal and so falls back to the first goal.
+    EXPECT_EQ(goalsAfter.at(any), std::max(0, goalsBefore.at(any) - removed));
     for (const auto& [id, before] : goalsBefore) {
         if (id == any) {
             continue;
