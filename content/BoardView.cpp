@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "presentation/Board.h"
+#include "presentation/BoardNotice.h"
 #include "presentation/OrbitGridType.h"
 #include "presentation/Piece.h"
 #include "ui/OrbitGrid.h"
@@ -161,6 +162,15 @@ void BuildBoard(Scene& scene, GameScene& parts, SceneObject* bgScene) {
         piece->image->SetSprite(Art::PieceName((column + 2 * row) % Art::PIECE_COLOURS));
     }
     parts.markers = BuildMarkers(scene, boardObject, bgScene);
+
+    // Last of the board's children, so it reads over the pieces; hidden until a board without
+    // a move is reshuffled.
+    SceneObject* noticeObject =
+        Place(scene, "BoardNotice", boardObject, {0.5f, 0.5f}, {0, 0}, {760, 120});
+    Picture(noticeObject, Art::PILL, Color::FromBytes(20, 16, 48, 220));
+    auto* notice = noticeObject->AddComponent<OrbitUI::BoardNotice>();
+    notice->text = Label(Fill(scene, "Text", noticeObject), "", 46);
+    noticeObject->SetActive(false);
 
     board.BuildEditorLinks();
     parts.grid->matchAnySprite = Art::Get(Art::MATCH_ANY);

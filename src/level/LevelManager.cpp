@@ -264,7 +264,9 @@ engine::Routine LevelManager::StartGame() {
 
 engine::Routine LevelManager::Update() {
     co_await engine::EndOfFrame{};
+    const long long played = visualBoardManager->playedMoves;
     co_await visualBoardManager->Update();
+    mIsBoardUnchecked = mIsBoardUnchecked || visualBoardManager->playedMoves != played;
     if (movesLeft <= 0 && !IsLevelWon()) {
         co_await RestartLevel();
         if (OrbitAPI::Instance) {
@@ -275,8 +277,13 @@ engine::Routine LevelManager::Update() {
         if (OrbitAPI::Instance) {
             OrbitAPI::Instance->SaveGame();
         }
-    } else if (IsBossLevel()) {
-        co_await bossManager->Update(GetLevel());
+    } else {
+        if (IsBossLevel()) {
+            co_await bossManager->Update(GetLevel());
+        }
+        // A level won or lost on this move has been judged above; its next board is checked
+        // once the shuffle that starts it has played.
+        co_await ShuffleIfStuck();
     }
 }
 

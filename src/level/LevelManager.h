@@ -64,6 +64,9 @@ public:
     engine::Routine RunBossBattle(int level);
     engine::Routine AnimateSwap(engine::Vector2 startInput, engine::Vector2 endInput);
     engine::Routine WaitForTutorial();
+    /// After a played move, once the board has settled: when no cell has a swap left, shuffles
+    /// the board at no cost to the player and says so over the board.
+    engine::Routine ShuffleIfStuck();
 
     // --- operations ---
     int GetLevel() const;
@@ -95,6 +98,8 @@ public:
     void StopBossBattle();
     /// True when the level just reached asks for an interstitial.
     bool ShouldShowAd() const;
+    /// Whether any cell of the board model has a swap that clears something.
+    bool HasPossibleMove() const;
 
     // --- what goal generation reads ---
     int GetCagedGoalCount() const override;
@@ -103,6 +108,12 @@ public:
 
     /// The fixed board a lost boss level restarts on.
     static const std::string BOSS_RESTART_BOARD;
+    /// Shown over the board while a board without a move is shuffled.
+    static const std::string NO_MOVES_TEXT;
+    static constexpr float NO_MOVES_NOTICE_SECONDS = 1.0f;
+    /// A fresh board almost always has a move; this many shuffles in a row without one means
+    /// something else is wrong, and the game stops trying rather than loop.
+    static constexpr int MAX_STUCK_SHUFFLES = 5;
 
     std::array<int, 4> scoreArray = {10, 15, 20, 25};
     std::unique_ptr<VisualBoardManager> visualBoardManager;
@@ -120,4 +131,12 @@ public:
     OrbitUI::FailedWindow* missionFailedWindow = nullptr;
     int movesLeft = 99;
     engine::Text* textMovesLeft = nullptr;
+
+private:
+    /// New colours for every plain piece of a boss board, in place and without making a line,
+    /// so the animals and their cages stay where they are.
+    Packets RetypePlainPieces() const;
+
+    /// A move was played since the board was last checked for a possible swap.
+    bool mIsBoardUnchecked = false;
 };

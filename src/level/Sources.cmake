@@ -5,4 +5,5 @@ list(APPEND ORBIT_LEVEL_SOURCES
     level/GoalManager.cpp
     level/LevelManager.cpp
     level/LevelManagerEnd.cpp
+    level/LevelManagerStuckBoard.cpp
 )

@@ -1,5 +1,6 @@
 list(APPEND ORBIT_PRESENTATION_SOURCES
     presentation/AnimUtils.cpp
+    presentation/BoardNotice.cpp
     presentation/Board.cpp
     presentation/Booster.cpp
     presentation/BoosterContainer.cpp

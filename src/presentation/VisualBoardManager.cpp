@@ -134,8 +134,8 @@ void VisualBoardManager::SetupVisualBoard() {
     }
 }
 
-void VisualBoardManager::QueuePackets(Packets packets, bool isBoosterMove) {
-    queue.push_back(BoardMove{std::move(packets), isBoosterMove});
+void VisualBoardManager::QueuePackets(Packets packets, bool isBoosterMove, bool takesMove) {
+    queue.push_back(BoardMove{std::move(packets), isBoosterMove, takesMove});
 }
 
 engine::Routine VisualBoardManager::WaitForAnimation() {
@@ -169,9 +169,12 @@ engine::Routine VisualBoardManager::Update() {
         SetInputActive(false);
         currentPacketsProcessing = std::move(queue.front().packets);
         isBoosterExecuting = queue.front().isBoosterMove;
+        const bool takesMove = queue.front().takesMove;
         queue.pop_front();
+        ++playedMoves;
         mRandomBoard.reset();
-        if (levelManager && !levelManager->IsLevelWon() && !currentPacketsProcessing.empty()) {
+        if (takesMove && levelManager && !levelManager->IsLevelWon() &&
+            !currentPacketsProcessing.empty()) {
             levelManager->UpdateMovesLeft(-1, true);
         }
         // Only the booster's own removal shows its burst; the cascades after it are plain.
@@ -215,6 +218,7 @@ engine::Routine VisualBoardManager::Update() {
 engine::Routine VisualBoardManager::Animate(const BoardPieceAnimationData& animData,
                                             bool isBoosterAnimation) {
     co_await UpdateSprites();
+    ++stepsStarted;
     switch (animData.mType) {
     case BoardPieceAnimationType::SWAP:
         co_await Swap(animData);

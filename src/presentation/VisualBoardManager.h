@@ -38,6 +38,9 @@ public:
     struct BoardMove {
         Packets packets;
         bool isBoosterMove = false;
+        /// False for what the game does on its own, such as reshuffling a board left without a
+        /// move: the player pays nothing for it.
+        bool takesMove = true;
     };
 
     VisualBoardManager(LevelManager* levelManager, GameUI* gameUI, GameEffects* gameEffects);
@@ -49,7 +52,7 @@ public:
     void SetupVisualBoard();
 
     /// Queues one move; an empty list is a move too (it costs nothing and plays nothing).
-    void QueuePackets(Packets packets, bool isBoosterMove);
+    void QueuePackets(Packets packets, bool isBoosterMove, bool takesMove = true);
     bool IsAnimating() const { return isExternalAnimationRunning || isAnimationRunning; }
     /// Ends at once when nothing animates, else at the first end of frame where nothing does.
     engine::Routine WaitForAnimation();
@@ -109,10 +112,15 @@ public:
     bool isAnimationRunning = false;
     bool isBoosterExecuting = false;
     Packets currentPacketsProcessing;
+    /// Steps begun since this was made: tells the frames that start a step from the others.
+    long stepsStarted = 0;
     int idleFramesCount = 0;
     int hintFramesCount = 0;
     int idleFramesMax = 0;
     int hintFramesMax = 0;
+    /// Moves taken off the queue and played so far, so a caller can tell whether a run of
+    /// Update played one.
+    long long playedMoves = 0;
 
 private:
     void SetInputActive(bool isActive);

@@ -25,4 +25,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LevelCollaboratorsTest.cpp
     game/GoalsTest.cpp
     game/VisualBoardManagerTest.cpp
+    game/StuckBoardTest.cpp
 )
