@@ -68,6 +68,7 @@ public:
     std::string Expect(std::string_view what) {
         std::optional<std::string> line = Next();
         if (!line) {
+            ++mLine;
             Fail("the file ends before " + std::string(what));
         }
         return *line;

@@ -1,0 +1,265 @@
+// The auto-player run as a separate process: its JSON lines, record and replay, and what it does
+// with a replay file it cannot play.
+
+#include "play/InputLog.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    /// Exit status; -1 when the program did not exit normally (a crash).
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class AutoPlayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        mDir = fs::temp_directory_path() /
+               ("orbit-autoplay-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+    }
+    void TearDown() override { fs::remove_all(mDir); }
+
+    fs::path Path(const std::string& name) const { return mDir / name; }
+
+    Outcome Program(std::vector<std::string> args) const {
+        args.insert(args.begin(), ORBIT_GARDEN_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const std::string out = Path("stdout").string();
+        const std::string err = Path("stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        pid_t pid = 0;
+        Outcome run;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+                run.code = WEXITSTATUS(status);
+            }
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    fs::path mDir;
+};
+
+/// Checks one level's line against the log's format; the first fault is returned.
+std::string LevelLineFault(const nlohmann::json& line) {
+    for (const char* key : {"level", "movesAllowed", "movesUsed", "score", "cascades", "frames"}) {
+        if (!line.contains(key) || !line[key].is_number_integer() || line[key].get<int>() < 0) {
+            return std::string(key) + " is not a whole number of at least 0";
+        }
+    }
+    if (!line.contains("boss") || !line["boss"].is_boolean()) {
+        return "boss is not true or false";
+    }
+    if (!line.contains("seconds") || !line["seconds"].is_number() || line["seconds"] < 0) {
+        return "seconds is not a number of at least 0";
+    }
+    if (line.value("result", "") != "won" && line.value("result", "") != "failed") {
+        return "result is neither won nor failed";
+    }
+    if (line["movesUsed"].get<int>() > line["movesAllowed"].get<int>()) {
+        return "more moves used than allowed";
+    }
+    if (!line.contains("goals") || !line["goals"].is_array() || line["goals"].empty()) {
+        return "no goals";
+    }
+    for (const nlohmann::json& goal : line["goals"]) {
+        if (!goal.contains("id") || !goal["id"].is_string() ||
+            goal["id"].get<std::string>().empty() || !goal.contains("target") ||
+            !goal["target"].is_number_integer()) {
+            return "a goal without an id and a target";
+        }
+    }
+    for (const char* key : {"boostersEarned", "boostersUsed"}) {
+        if (!line.contains(key) || !line[key].is_array() || line[key].size() != 3) {
+            return std::string(key) + " is not three counts";
+        }
+    }
+    return {};
+}
+
+TEST_F(AutoPlayTest, AFewLevelsWriteOneValidLinePerLevelAndASummary) {
+    struct Case {
+        const char* policy;
+        bool toFile;
+    };
+    for (const Case c : {Case{"random", true}, Case{"greedy", false}}) {
+        SCOPED_TRACE(c.policy);
+        fs::remove_all(Path("data"));
+        std::vector<std::string> args = {
+            "--autoplay", "3",      "--speed",    "0",
+            "--policy",   c.policy, "--data-dir", Path("data").string()};
+        if (c.toFile) {
+            args.insert(args.end(), {"--log", Path("log.jsonl").string()});
+        }
+        const Outcome run = Program(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> lines =
+            Lines(c.toFile ? ReadFile(Path("log.jsonl")) : run.out);
+        if (c.toFile) {
+            EXPECT_EQ(run.out, "") << "the log went to its file";
+        }
+        ASSERT_EQ(lines.size(), 4u);
+        int won = 0;
+        int expectedLevel = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            const nlohmann::json line = nlohmann::json::parse(lines[i]);
+            EXPECT_EQ(LevelLineFault(line), "") << lines[i];
+            // A won level moves on, a failed one is played again.
+            EXPECT_EQ(line["level"], expectedLevel);
+            const bool levelWon = line["result"] == "won";
+            won += levelWon ? 1 : 0;
+            expectedLevel += levelWon ? 1 : 0;
+        }
+        const nlohmann::json summary = nlohmann::json::parse(lines[3]);
+        EXPECT_EQ(summary["summary"], true);
+        EXPECT_EQ(summary["levels"], 3);
+        EXPECT_EQ(summary["won"], won);
+        EXPECT_EQ(summary["failed"], 3 - won);
+        EXPECT_GT(summary["levelsPerSecond"].get<double>(), 0.0);
+        EXPECT_TRUE(
+            std::regex_match(summary["stateHash"].get<std::string>(), std::regex("[0-9a-f]{16}")));
+        // The saves went to its own directory: the next run resumes there.
+        EXPECT_TRUE(fs::exists(Path("data")));
+    }
+}
+
+TEST_F(AutoPlayTest, ARecordedRunReplaysToTheSameStateAndAnEditedOneDoesNot) {
+    const Outcome recorded = Program(
+        {"--autoplay", "4", "--speed", "0", "--seed", "21", "--data-dir", Path("recorded").string(),
+         "--record", Path("run.txt").string(), "--log", Path("recorded.jsonl").string()});
+    ASSERT_EQ(recorded.code, 0) << recorded.err;
+    const std::vector<std::string> out = Lines(recorded.out);
+    ASSERT_EQ(out.size(), 1u);
+    const std::string hash = out.back();
+    ASSERT_TRUE(std::regex_match(hash, std::regex("state-hash: [0-9a-f]{16}"))) << hash;
+
+    const Outcome replayed =
+        Program({"--replay", Path("run.txt").string(), "--data-dir", Path("replayed").string(),
+                 "--log", Path("replayed.jsonl").string()});
+    ASSERT_EQ(replayed.code, 0) << replayed.err;
+    EXPECT_EQ(Lines(replayed.out), out);
+    // Level by level the same, apart from the time it took.
+    const std::vector<std::string> before = Lines(ReadFile(Path("recorded.jsonl")));
+    const std::vector<std::string> after = Lines(ReadFile(Path("replayed.jsonl")));
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        nlohmann::json a = nlohmann::json::parse(before[i]);
+        nlohmann::json b = nlohmann::json::parse(after[i]);
+        for (nlohmann::json* line : {&a, &b}) {
+            line->erase("seconds");
+            line->erase("levelsPerSecond");
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+
+    // Without its second half of inputs the run ends elsewhere.
+    std::ifstream in(Path("run.txt"));
+    play::InputLog log = play::ReadInputLog(in);
+    ASSERT_GT(log.events.size(), 10u);
+    log.events.resize(log.events.size() / 2);
+    std::ofstream(Path("cut.txt")) << [&] {
+        std::ostringstream text;
+        play::WriteInputLog(text, log);
+        return text.str();
+    }();
+    const Outcome cut =
+        Program({"--replay", Path("cut.txt").string(), "--log", Path("cut.jsonl").string()});
+    ASSERT_EQ(cut.code, 0) << cut.err;
+    ASSERT_EQ(Lines(cut.out).size(), 1u);
+    EXPECT_NE(Lines(cut.out).back(), hash);
+}
+
+TEST_F(AutoPlayTest, AReplayFileItCannotPlayIsRefusedWithTheLineAndWhy) {
+    const std::string head = "orbit-input 1\nseed 3\nspeed 0\nscreen 1080 1920\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "line 1: the file ends before the first line"},
+        {"not a log", "hello\n", "line 1: not an input log"},
+        {"binary", std::string("\x7f\x00\xff\xfe garbage", 12), "line 1: not an input log"},
+        {"seed not a number", "orbit-input 1\nseed ten\n", "line 2: 'ten' is not a whole number"},
+        {"speed out of range", "orbit-input 1\nseed 3\nspeed 1e9\n", "line 3:"},
+        {"screen of size 0", "orbit-input 1\nseed 3\nspeed 0\nscreen 0 1920\n", "line 4:"},
+        {"no end", head + "5 down 1 2\n", "line 6: the file ends before the 'end' line"},
+        {"not finite", head + "5 down nan 2\nend 9\n", "line 5: 'nan' is not a number"},
+        {"unknown input", head + "5 press 1 2\nend 9\n", "line 5: unknown input 'press'"},
+        {"frames backwards", head + "5 down 1 2\n4 up 1 2\nend 9\n", "line 6: frames go backwards"},
+        {"ends before its input", head + "5 down 1 2\nend 4\n", "line 6: the run ends before"},
+        {"negative frame", head + "-1 down 1 2\nend 4\n", "line 5:"},
+        {"huge frame", head + "99999999999999999999 down 1 2\nend 4\n", "line 5:"},
+        {"saved after inputs", head + "5 down 1 2\nint level 3\nend 9\n",
+         "line 6: saved values come before the inputs"},
+        {"after the end", head + "end 9\n5 down 1 2\n", "line 6: nothing may follow"},
+        {"stray spaces", head + "5  down 1 2\nend 9\n", "line 5:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = Path("bad.txt");
+        std::ofstream(file, std::ios::binary) << c.text;
+        const Outcome run = Program({"--replay", file.string()});
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_NE(run.err.find("orbit-garden: replay " + file.string() + ": " + c.why),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "") << "nothing is played";
+    }
+    const Outcome missing = Program({"--replay", Path("missing.txt").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
+}
+
+} // namespace
