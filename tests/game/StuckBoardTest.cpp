@@ -133,3 +133,41 @@ TEST(StuckBoardTest, ALevelWonOnTheMoveIsJudgedBeforeTheBoardIsChecked) {
         << "the next level's own shuffle replaces the board";
     ASSERT_EQ(s.vbm->queue.size(), 1u);
 }
+
+TEST(StuckBoardTest, AStuckBossBoardKeepsItsAnimalAndRecoloursOnlyPlainPiecesWithoutLines) {
+    StuckScene s;
+    s.constants->BOSS_FREQUENCY = {-1, 0}; // every level from 2 on
+    s.level->playerProgressManager->UpdateLevel(3, false);
+    ASSERT_TRUE(s.level->IsBossLevel());
+    s.level->bossManager->hasRunTutorial = true;
+    std::string board = NO_MOVE_BOARD;
+    board.replace(board.rfind("0,1,2"), 5, "0,6,2"); // an animal on (1, 6)
+    ASSERT_TRUE(s.level->tutorialSystem->SetBoard(board));
+    ASSERT_FALSE(s.level->HasPossibleMove());
+    const int moves = s.level->GetMovesLeft();
+
+    s.level->ProcessBoardMove({}, s.Ux(), false);
+    ASSERT_TRUE(s.Run(s.level->Update()));
+
+    EXPECT_TRUE(s.level->HasPossibleMove());
+    EXPECT_EQ(s.level->GetMovesLeft(), moves);
+    EXPECT_TRUE(s.PiecesShowTheModel());
+    const BoardDataArray layout =
+        s.Boards().State().CreateNewBoardFromCurrentBoardMesh()->mTypeLayoutArray;
+    EXPECT_EQ(layout.At(6, 1).type, 6u) << "the animal stays where it was";
+    const auto type = [&](int row, int column) { return layout.At(row, column).type; };
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            if (column >= 2) {
+                EXPECT_FALSE(type(row, column) == type(row, column - 1) &&
+                             type(row, column) == type(row, column - 2))
+                    << "line in row " << row;
+            }
+            if (row >= 2) {
+                EXPECT_FALSE(type(row, column) == type(row - 1, column) &&
+                             type(row, column) == type(row - 2, column))
+                    << "line in column " << column;
+            }
+        }
+    }
+}
