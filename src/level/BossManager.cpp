@@ -213,6 +213,23 @@ engine::Routine BossManager::Update(int level) {
     co_await engine::EndOfFrame{};
 }
 
+namespace {
+
+/// The middle of the piece as drawn: a piece's pivot may sit at a corner, a cage sits centred.
+engine::Vector3 CentreOf(const OrbitUI::Piece& piece) {
+    const engine::RectTransform* rect = piece.GetRectTransform();
+    if (!rect) {
+        return piece.GetTransform().Position();
+    }
+    engine::Vector3 sum{0, 0, 0};
+    for (const engine::Vector3& corner : rect->WorldCorners()) {
+        sum = sum + corner;
+    }
+    return sum * 0.25f;
+}
+
+} // namespace
+
 engine::Routine BossManager::ThrowCage(Cell index) {
     SetInputActive(false);
     OrbitUI::Piece* piece =
@@ -240,8 +257,7 @@ engine::Routine BossManager::ThrowCage(Cell index) {
                 const engine::Rect r = pieceRect->GetRect();
                 cageRect->SetSizeDelta({r.width, r.height});
             }
-            co_await engine::TransformTweens::Move(cage->GetTransform(),
-                                                   piece->GetTransform().Position(), 1.0f);
+            co_await engine::TransformTweens::Move(cage->GetTransform(), CentreOf(*piece), 1.0f);
         }
         if (watch.Alive() && cageParent) {
             cage->SetParent(&cageParent->GetObject(), true);

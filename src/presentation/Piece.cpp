@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/LevelManager.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "shell/GameUI.h"
@@ -330,9 +331,9 @@ engine::Vector2 Piece::TouchPosition(engine::Vector2 fallback) {
 }
 
 bool Piece::IsBossLevel() const {
-    // Boss levels come with the level manager; until it is in the game every level is a normal
-    // one, which is also what the level manager says before the first level starts.
-    return false;
+    // Without a level manager (before the first level starts) every level is a normal one.
+    const OrbitAPI* api = orbitAPI ? orbitAPI : OrbitAPI::Instance;
+    return api && api->levelManager && api->levelManager->IsBossLevel();
 }
 
 bool Piece::IsLevelWon() const {

@@ -119,7 +119,12 @@ TEST(BossManagerTest, ABossLevelSetsUpItsBoardThenThrowsACageOntoAnAnimal) {
     EXPECT_TRUE(boss.possiblePlacesToCage.empty());
     engine::SceneObject* cage = boss.cagesDictionary.begin()->second;
     EXPECT_EQ(cage->Parent(), &s.board->GetObject());
-    const engine::Vector3 piece = s.board->GetPiece(cell[0], cell[1])->GetTransform().Position();
+    // Centred on the piece as drawn, whatever the piece's pivot.
+    engine::Vector3 piece{0, 0, 0};
+    for (const engine::Vector3& corner :
+         s.board->GetPiece(cell[0], cell[1])->GetRectTransform()->WorldCorners()) {
+        piece = piece + corner * 0.25f;
+    }
     EXPECT_LT((cage->GetTransform().Position() - piece).Magnitude(), 0.5f);
 
     // No second cage while this one stands, however the countdown reads.

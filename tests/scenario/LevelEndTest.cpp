@@ -6,8 +6,10 @@
 
 #include "board/BoardManager.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "level/BossManager.h"
 #include "level/LevelManager.h"
@@ -15,6 +17,7 @@
 #include "presentation/Boss.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
+#include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
@@ -236,6 +239,12 @@ TEST(LevelEndTest, LevelFourIsABossLevelWithAnAnimalThatGetsCagedAndLevelsZeroAn
         << "the boss throws a cage once the board is up";
     EXPECT_EQ(boss.cagesDictionary.begin()->first, (BossManager::Cell{1, 6}))
         << "onto the first animal";
+    ASSERT_TRUE(game.RunUntilIdle());
+    OrbitUI::Piece* animal = game.PieceAt(1, 6);
+    ASSERT_TRUE(animal && animal->image && animal->image->GetSprite());
+    EXPECT_EQ(animal->image->GetSprite()->name, "animal_magenta") << "drawn as the animal";
+    const engine::Vector2 cage = Middle(*boss.cagesDictionary.begin()->second);
+    EXPECT_LT((cage - Middle(animal->GetObject())).Magnitude(), 1.0f) << "the cage sits on it";
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }

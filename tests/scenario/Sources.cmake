@@ -4,6 +4,7 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/StartUpTest.cpp
     scenario/LevelFlowTest.cpp
     scenario/LevelEndTest.cpp
+    scenario/LevelEndShotsTest.cpp
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
 )

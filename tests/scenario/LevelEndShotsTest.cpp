@@ -1,0 +1,130 @@
+// Offscreen pictures of the level's ends, the tray and the boss for people to look at. Written
+// to ORBIT_SHOT_DIR; skipped when it is not set.
+
+#include "BoardSearch.h"
+#include "ScenarioGame.h"
+
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/scene/RectTransform.h"
+#include "level/BossManager.h"
+#include "level/LevelManager.h"
+#include "presentation/BoosterContainer.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "save/PlayerSaveState.h"
+#include "shell/GameUI.h"
+#include "ui/OrbitWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using scenario::ScenarioGame;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ScenarioGame::Options ShotOptions() {
+    ScenarioGame::Options options;
+    options.drawToMemory = true;
+    options.width = 540;
+    options.height = 960;
+    options.store->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1);
+    options.speed = 0.25f;
+    return options;
+}
+
+bool Capture(ScenarioGame& game, const fs::path& path) {
+    if (!game.Engine().CaptureNextFrame(path.string())) {
+        return false;
+    }
+    game.Frames(1);
+    return game.Engine().LastScreenshotOk() && fs::exists(path);
+}
+
+void PlayAMatch(ScenarioGame& game) {
+    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
+    ASSERT_TRUE(swipe.has_value());
+    game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
+}
+
+engine::Vector2 Middle(const engine::SceneObject& object) {
+    engine::Vector2 sum{0, 0};
+    for (const engine::Vector3& corner : object.GetRectTransform()->WorldCorners()) {
+        sum = sum + corner.XY();
+    }
+    return sum * 0.25f;
+}
+
+} // namespace
+
+TEST(LevelEndShotsTest, SuccessFailureTrayDragAndBoss) {
+    const char* wanted = std::getenv("ORBIT_SHOT_DIR");
+    if (!wanted) {
+        GTEST_SKIP() << "set ORBIT_SHOT_DIR to write the pictures";
+    }
+    const fs::path dir(wanted);
+    fs::create_directories(dir);
+    {
+        ScenarioGame game(ShotOptions());
+        ASSERT_TRUE(game.RunUntilPlaying());
+        const std::vector<OrbitUI::Goal*>& goals = game.Scene().ui->goalsContainer->goals;
+        for (size_t i = 0; i < goals.size(); ++i) {
+            const int left = i == 0 ? 1 : 0;
+            game.Level().UpdateGoalBackendTarget(goals[i]->id, left, false);
+            game.Level().UpdateGoal(goals[i]->id, left, false);
+        }
+        PlayAMatch(game);
+        OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
+        ASSERT_TRUE(game.RunUntil([&] { return success->IsOpen(); }, 2000));
+        game.Frames(40);
+        ASSERT_TRUE(Capture(game, dir / "success-window.png"));
+    }
+    {
+        ScenarioGame game(ShotOptions());
+        ASSERT_TRUE(game.RunUntilPlaying());
+        game.Level().UpdateMovesLeft(1, false);
+        PlayAMatch(game);
+        OrbitUI::FailedWindow* failed = game.Scene().ui->windowMissionFailed;
+        ASSERT_TRUE(game.RunUntil([&] { return failed->IsOpen(); }, 2000));
+        game.Frames(40);
+        ASSERT_TRUE(Capture(game, dir / "failure-window.png"));
+    }
+    {
+        ScenarioGame::Options options = ShotOptions();
+        options.store->SetInt("booster0", 2);
+        options.store->SetInt("booster1", 1);
+        options.store->SetInt("booster2", 0);
+        ScenarioGame game(options);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        OrbitUI::Booster* booster = game.Scene().ui->boosterContainer->Find(1);
+        ASSERT_NE(booster, nullptr);
+        auto& finger = game.Engine().Headless()->Script();
+        const engine::Vector2 from = Middle(booster->GetObject());
+        const engine::Vector2 to = game.CellOnScreen(4, 3);
+        finger.Down(from.x, from.y);
+        game.Frames(1);
+        for (int step = 1; step <= 6; ++step) {
+            const engine::Vector2 at = from + (to - from) * (step / 6.0f);
+            finger.Move(at.x, at.y);
+            game.Frames(1);
+        }
+        game.Frames(5);
+        ASSERT_TRUE(Capture(game, dir / "tray-mid-drag.png"));
+        finger.Up(to.x, to.y);
+        game.Frames(1);
+    }
+    {
+        ScenarioGame::Options options = ShotOptions();
+        options.store->SetInt("level", 4);
+        ScenarioGame game(options);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        BossManager& boss = *game.Level().bossManager;
+        ASSERT_TRUE(game.RunUntil([&] { return !boss.cagesDictionary.empty(); }, 2000));
+        ASSERT_TRUE(game.RunUntilIdle());
+        game.Frames(30);
+        ASSERT_TRUE(Capture(game, dir / "boss-caged-animal.png"));
+    }
+}
