@@ -38,6 +38,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
             ->check(CLI::Range(1, 100000));
     app.add_option("--balance-runs", options.balanceRuns, "Games per level and policy")
         ->check(CLI::Range(1, 1000));
+    app.add_flag("--check-invariants", options.checkInvariants,
+                 "Check the board model and the views after every move (auto-player, replay)");
     record->needs(autoplay);
     replay->excludes(autoplay)->excludes(record)->excludes(balance);
     balance->excludes(autoplay);

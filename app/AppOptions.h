@@ -29,6 +29,8 @@ struct AppOptions {
     std::string record;
     /// A recorded run to play back.
     std::string replay;
+    /// Checks the board model and the views after every move of an auto-played or replayed run.
+    bool checkInvariants = false;
     /// Levels of the balance table; 0 makes none.
     int balance = 0;
     /// Games per level and policy in the balance table.

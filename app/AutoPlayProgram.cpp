@@ -66,7 +66,8 @@ int RunAutoPlay(const AppOptions& options) {
         } catch (const play::InputLogError& error) {
             throw std::runtime_error("replay " + options.replay + ": " + error.what());
         }
-        result = play::Replay(recorded, AutoPlayStore(options.dataDir), log);
+        result =
+            play::Replay(recorded, AutoPlayStore(options.dataDir), log, options.checkInvariants);
     } else {
         play::InputLog recorded;
         play::AutoPlayOptions play;
@@ -77,6 +78,7 @@ int RunAutoPlay(const AppOptions& options) {
         play.store = AutoPlayStore(options.dataDir);
         play.log = log;
         play.progress = &std::cerr;
+        play.checkInvariants = options.checkInvariants;
         play.record = options.record.empty() ? nullptr : &recorded;
         result = play::AutoPlay(play);
         if (!options.record.empty()) {
@@ -86,6 +88,10 @@ int RunAutoPlay(const AppOptions& options) {
                 throw std::runtime_error("cannot write the record " + FileError(options.record));
             }
         }
+    }
+    if (options.checkInvariants) {
+        std::cerr << "orbit-garden: board and views sound after each of " << result.checkedMoves
+                  << " moves\n";
     }
     if (!options.record.empty() || !options.replay.empty()) {
         log->flush();

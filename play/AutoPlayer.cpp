@@ -1,6 +1,7 @@
 #include "play/AutoPlayer.h"
 
 #include "board/BoardData.h"
+#include "board/BoardInvariants.h"
 #include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
 #include "control/UserExperienceManagerNormal.h"
@@ -98,9 +99,10 @@ std::string StateHash(const ScenarioGame& game) {
 /// A running game with the finger that plays it and the eyes that write down each level.
 class Session {
 public:
-    Session(ScenarioGame& game, std::ostream* log, std::ostream* progress, InputLog* record)
-        : mGame(game), mLog(log), mProgress(progress), mRecord(record), mStarted(Clock::now()),
-          mLastProgress(mStarted) {}
+    Session(ScenarioGame& game, std::ostream* log, std::ostream* progress, InputLog* record,
+            bool checkInvariants)
+        : mGame(game), mLog(log), mProgress(progress), mRecord(record), mCheck(checkInvariants),
+          mStarted(Clock::now()), mLastProgress(mStarted) {}
 
     // --- the finger ---
     void Send(InputEvent::Kind kind, engine::Vector2 at) {
@@ -198,6 +200,10 @@ public:
                 }
             }
             mCascades += removals > 1 ? removals - 1 : 0;
+        }
+        if (mCheck && mCheckedAt != visual.playedMoves && Idle()) {
+            mCheckedAt = visual.playedMoves;
+            CheckInvariants();
         }
         LevelManager& level = mGame.Level();
         if (level.GetLevel() == mLevel) {
@@ -303,6 +309,29 @@ private:
         mLog->flush();
     }
 
+    void CheckInvariants() {
+        const BoardManagerStateBasic& state = mGame.Board().State();
+        const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
+        BoardInvariants::Violations faults = BoardInvariants::CheckMesh(mesh);
+        for (BoardInvariants::Violations more :
+             {BoardInvariants::CheckFull(mesh), BoardInvariants::CheckCages(state)}) {
+            faults.insert(faults.end(), more.begin(), more.end());
+        }
+        std::string view;
+        if (!mGame.ViewMatchesModel(&view)) {
+            faults.push_back("view: " + view);
+        }
+        ++mResult.checkedMoves;
+        if (!faults.empty()) {
+            std::string text = "level " + std::to_string(mLevel) + ", after move " +
+                               std::to_string(mCheckedAt) + ":";
+            for (const std::string& fault : faults) {
+                text += "\n  " + fault;
+            }
+            throw std::runtime_error(text);
+        }
+    }
+
     void ReportProgress() {
         if (!mProgress || (mLevelFrames & 255) != 0) {
             return;
@@ -323,6 +352,8 @@ private:
     std::ostream* mLog;
     std::ostream* mProgress;
     InputLog* mRecord;
+    bool mCheck;
+    long long mCheckedAt = -1;
     Clock::time_point mStarted;
     Clock::time_point mLastProgress;
     Clock::time_point mLevelStarted;
@@ -508,7 +539,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
         record.saved = SavedValues(*gameOptions.store);
     }
     ScenarioGame game(gameOptions);
-    Session session(game, options.log, options.progress, options.record);
+    Session session(game, options.log, options.progress, options.record, options.checkInvariants);
     // The policies draw from their own sequence: the game's must see only what a player does.
     std::mt19937_64 random(options.seed);
     long tapAt = -1;
@@ -554,7 +585,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
 }
 
 AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceStore> store,
-                      std::ostream* jsonLog) {
+                      std::ostream* jsonLog, bool checkInvariants) {
     if (!store) {
         store = std::make_shared<engine::MemoryPreferenceStore>();
     }
@@ -571,7 +602,7 @@ AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceSto
     options.width = log.width;
     options.height = log.height;
     ScenarioGame game(options);
-    Session session(game, jsonLog, nullptr, nullptr);
+    Session session(game, jsonLog, nullptr, nullptr, checkInvariants);
     size_t next = 0;
     while (engine::Time::FrameCount() < log.endFrame) {
         while (next < log.events.size() && log.events[next].frame <= engine::Time::FrameCount()) {

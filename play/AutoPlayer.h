@@ -35,6 +35,9 @@ struct AutoPlayOptions {
     std::ostream* progress = nullptr;
     /// Keeps every input here for a replay.
     InputLog* record = nullptr;
+    /// After every played move, the board model's invariants and the views against the model;
+    /// the first fault ends the run with an error.
+    bool checkInvariants = false;
     /// Frames one level may take before the run gives up on it.
     long maxFramesPerLevel = 400'000;
 };
@@ -49,6 +52,8 @@ struct AutoPlayResult {
     bool lastBoss = false;
     int lastMovesAllowed = 0;
     double seconds = 0;
+    /// Moves after which the invariants were checked.
+    long long checkedMoves = 0;
     std::string stateHash;
 };
 
@@ -59,7 +64,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options);
 /// Plays a recorded log back into a fresh game on `store` (which should be empty: the saved
 /// values the record started from are written into it first). Writes the same JSON lines.
 AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceStore> store,
-                      std::ostream* jsonLog);
+                      std::ostream* jsonLog, bool checkInvariants = false);
 
 /// The win rate and mean moves left per level of both policies over the first `levels` levels,
 /// `runs` games each, every game started on its level in a fresh store. Prints a table.
