@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 using scenario::ScenarioGame;
 
 namespace {
@@ -63,7 +65,10 @@ double ChangedShare(const fs::path& a, const fs::path& b) {
 
 TEST(ScreenshotTest, FirstBoardMidCascadeAndGoalsAfterAFewMoves) {
     const char* wanted = std::getenv("ORBIT_SHOT_DIR");
-    const fs::path dir = wanted ? fs::path(wanted) : fs::temp_directory_path() / "orbit-shots";
+    // A folder of this run's own: runs side by side must not remove each other's pictures.
+    const fs::path dir = wanted ? fs::path(wanted)
+                                : fs::temp_directory_path() /
+                                      ("orbit-shots-" + std::to_string(::getpid()));
     fs::create_directories(dir);
 
     // Every frame is drawn in software here: a half-size screen, a launch after the first (no
