@@ -117,8 +117,8 @@ void SceneDrawer::DrawCanvasTree(SceneObject& object, DrawList& list) {
 void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
     mWorld.clear();
     mCanvases.clear();
-    for (SceneObject* root : scene.Roots()) {
-        Collect(*root);
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        Collect(*scene.Root(i));
     }
     std::sort(mWorld.begin(), mWorld.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
@@ -127,7 +127,8 @@ void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
         return a->SortingOrder() < b->SortingOrder();
     });
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*>& cameras = mCameras;
+    cameras.clear();
     for (Camera* camera : scene.Cameras()) {
         if (camera->IsActiveAndEnabled()) {
             cameras.push_back(camera);

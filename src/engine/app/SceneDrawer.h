@@ -39,6 +39,7 @@ private:
 
     std::vector<WorldItem> mWorld;
     std::vector<Canvas*> mCanvases;
+    std::vector<Camera*> mCameras;
 };
 
 } // namespace engine

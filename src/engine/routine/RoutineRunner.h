@@ -93,6 +93,8 @@ public:
     }
     std::size_t Count() const;
     std::size_t CountOnHost(const void* hostKey) const;
+    /// Routines started since the runner was made.
+    uint64_t Started() const { return mNextId - 1; }
 
     void ResumeAfterUpdate();
     void ResumeEndOfFrame();

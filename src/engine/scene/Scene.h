@@ -43,6 +43,10 @@ public:
     SceneObject* CreateRectObject(std::string name, SceneObject* parent = nullptr);
 
     std::size_t RootCount() const { return mRoots.size(); }
+    /// The root at index (hierarchy order), or nullptr past the end.
+    SceneObject* Root(std::size_t index) const {
+        return index < mRoots.size() ? mRoots[index].get() : nullptr;
+    }
     std::vector<SceneObject*> Roots() const;
 
     /// The first object with that name in hierarchy order; a name with '/' is a path from a root
@@ -151,6 +155,8 @@ private:
     std::vector<Entry> mMarkedComponents;
     /// Components attached while a prefab was being built, woken when the outermost build ends.
     std::vector<Entry> mPendingWake;
+    /// Reused by SceneObject::RefreshSubtree.
+    std::vector<Entry> mRefreshEntries;
     std::map<std::string, Prefab, std::less<>> mPrefabs;
     std::vector<Camera*> mCameras;
     std::vector<Canvas*> mCanvases;

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -210,7 +211,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RefreshSubtree() {
-    std::vector<Scene::Entry> entries;
+    // The list is borrowed from the scene so that pooled objects switching on and off allocate
+    // nothing; a refresh started from inside this one gets a fresh list.
+    Scene* scene = mScene;
+    std::vector<Scene::Entry> entries = std::exchange(scene->mRefreshEntries, {});
     auto collect = [&entries](auto& self, SceneObject& o) -> void {
         for (const auto& c : o.mComponents) {
             entries.push_back({c.get(), c->Watch()});
@@ -224,6 +228,10 @@ void SceneObject::RefreshSubtree() {
         if (e.watch.Alive()) {
             e.component->RefreshState();
         }
+    }
+    entries.clear();
+    if (entries.capacity() > scene->mRefreshEntries.capacity()) {
+        scene->mRefreshEntries = std::move(entries);
     }
 }
 

@@ -64,21 +64,31 @@ public:
                float duration, V strength, int vibrato, float randomness, bool fadeOut)
         : VectorEffect<V>(std::move(getter), std::move(setter), duration), mStrength(strength),
           mVibrato(std::max(1, vibrato)), mRandomness(std::clamp(randomness, 0.0f, 180.0f)),
-          mFadeOut(fadeOut) {}
+          mFadeOut(fadeOut) {
+        // Room for the shake's points now, so that starting it (often later, inside a sequence)
+        // touches the heap only when its duration has grown since.
+        mPoints.reserve(static_cast<std::size_t>(PointCount()) + 1);
+    }
 
 protected:
     struct Offset {
         float x = 0, y = 0, z = 0;
     };
 
+    int PointCount() const {
+        return std::max(2,
+                        static_cast<int>(std::lround(mVibrato * std::max(0.0f, this->mDuration))));
+    }
+
     void Startup() override {
         VectorEffect<V>::Startup();
-        const int count =
-            std::max(2, static_cast<int>(std::lround(mVibrato * std::max(0.0f, this->mDuration))));
+        const int count = PointCount();
         RandomGenerator& random = TweenRandom();
         const float mask[3] = {mStrength.x != 0.0f ? 1.0f : 0.0f, mStrength.y != 0.0f ? 1.0f : 0.0f,
                                mStrength.z != 0.0f ? 1.0f : 0.0f};
-        mPoints.assign(1, Offset{});
+        mPoints.clear();
+        mPoints.reserve(static_cast<std::size_t>(count) + 1);
+        mPoints.push_back(Offset{});
         float dir[3] = {0, 0, 0};
         RandomUnit(random, mask, dir);
         for (int i = 1; i < count; ++i) {

@@ -43,6 +43,7 @@ public:
 protected:
     void Startup() override {
         std::vector<TweenPath::Point> points;
+        points.reserve(mWayPoints.size() + 1);
         if (mGetter)
             points.push_back(ToPoint(mGetter()));
         for (const V& v : mWayPoints)

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +13,7 @@ TweenManager& TweenManager::Default() {
 void TweenManager::Add(std::shared_ptr<TweenCore> tween) {
     if (!tween)
         return;
+    ++mMade;
     (mUpdating ? mAdded : mTweens).push_back(std::move(tween));
 }
 
@@ -27,8 +29,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     }
     mUpdating = false;
 
-    // Finished tweens let go of their callbacks here, never while one of them runs.
-    std::vector<std::shared_ptr<TweenCore>> finished;
+    // Finished tweens let go of their callbacks here, never while one of them runs. The list is
+    // borrowed from the manager so that a steady frame allocates nothing.
+    std::vector<std::shared_ptr<TweenCore>> finished = std::exchange(mFinished, {});
     auto done = [](const std::shared_ptr<TweenCore>& t) {
         return t->mKilled || t->mComplete || t->mInSequence;
     };
@@ -41,6 +44,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     mAdded.clear();
     for (const auto& tween : finished)
         tween->Release();
+    finished.clear();
+    if (finished.capacity() > mFinished.capacity())
+        mFinished = std::move(finished);
 }
 
 std::vector<std::shared_ptr<TweenCore>> TweenManager::Snapshot() const {
@@ -50,14 +56,30 @@ std::vector<std::shared_ptr<TweenCore>> TweenManager::Snapshot() const {
 }
 
 int TweenManager::Kill(const void* targetKey, bool complete) {
+    // Only the tweens on that target are held: their callbacks may add or kill others. The list
+    // is borrowed from the manager (a kill from inside a callback gets a fresh one).
+    std::vector<std::shared_ptr<TweenCore>> targets = std::exchange(mKillTargets, {});
+    auto onTarget = [targetKey](const TweenCore& tween) {
+        return tween.mTargetKey == targetKey && !tween.mKilled && !tween.mInSequence &&
+               !tween.mComplete;
+    };
+    for (const auto& tween : mTweens)
+        if (onTarget(*tween))
+            targets.push_back(tween);
+    for (const auto& tween : mAdded)
+        if (onTarget(*tween))
+            targets.push_back(tween);
     int killed = 0;
-    for (const auto& tween : Snapshot()) {
-        if (tween->mTargetKey != targetKey || tween->mKilled || tween->mInSequence ||
-            tween->mComplete)
+    for (const auto& tween : targets) {
+        // An earlier kill's callbacks may have ended it already.
+        if (!onTarget(*tween))
             continue;
         tween->Kill(complete);
         ++killed;
     }
+    targets.clear();
+    if (targets.capacity() > mKillTargets.capacity())
+        mKillTargets = std::move(targets);
     return killed;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/tween/TweenCore.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     bool IsTweening(const void* targetKey) const;
     /// Tweens still running or waiting for their delay (sequences count once).
     std::size_t Count() const;
+    /// Tweens and sequences registered since the manager was made (benchmarks tell the frames
+    /// that start one from those that do not).
+    std::uint64_t Made() const { return mMade; }
 
     /// A global speed for every tween (1 is normal, 0 freezes them), on top of the game time scale.
     float TimeScale() const { return mTimeScale; }
@@ -46,7 +50,11 @@ private:
 
     std::vector<std::shared_ptr<TweenCore>> mTweens;
     std::vector<std::shared_ptr<TweenCore>> mAdded;
+    // Reused lists of Update and Kill.
+    std::vector<std::shared_ptr<TweenCore>> mFinished;
+    std::vector<std::shared_ptr<TweenCore>> mKillTargets;
     bool mUpdating = false;
+    std::uint64_t mMade = 0;
     float mTimeScale = 1.0f;
 };
 

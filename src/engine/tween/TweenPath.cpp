@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -12,14 +13,19 @@ float Distance(const TweenPath::Point& a, const TweenPath::Point& b) {
 }
 } // namespace
 
-TweenPath::TweenPath(std::vector<Point> wayPoints, PathType type, int resolution) {
+TweenPath::TweenPath(std::vector<Point> wayPoints, PathType type, int resolution)
+    : mWayPoints(std::move(wayPoints)) {
     // Repeated points would make zero-length segments and undefined curve tangents.
-    for (const Point& p : wayPoints)
-        if (mWayPoints.empty() || Distance(mWayPoints.back(), p) > 1e-6f)
-            mWayPoints.push_back(p);
+    mWayPoints.erase(
+        std::unique(mWayPoints.begin(), mWayPoints.end(),
+                    [](const Point& kept, const Point& p) { return Distance(kept, p) <= 1e-6f; }),
+        mWayPoints.end());
     if (mWayPoints.empty())
         return;
     const int steps = type == PathType::CATMULL_ROM ? std::max(1, resolution) : 1;
+    const std::size_t samples = (mWayPoints.size() - 1) * static_cast<std::size_t>(steps) + 1;
+    mSamples.reserve(samples);
+    mDistances.reserve(samples);
     mSamples.push_back(mWayPoints.front());
     for (std::size_t s = 0; s + 1 < mWayPoints.size(); ++s)
         for (int i = 1; i <= steps; ++i)

@@ -21,7 +21,9 @@ void LayoutGroup::Rebuild() {
 
 void LayoutGroup::CollectChildren() {
     mChildren.clear();
-    for (SceneObject* child : GetObject().Children()) {
+    const SceneObject& self = GetObject();
+    for (std::size_t i = 0; i < self.ChildCount(); ++i) {
+        const SceneObject* child = self.Child(i);
         if (!child->ActiveSelf()) {
             continue;
         }
@@ -114,8 +116,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float totalMin = gaps;
     float totalPreferred = gaps;
     float totalFlexible = 0;
-    std::vector<ChildSizes> sizes;
-    sizes.reserve(children.size());
+    // Kept between rebuilds: a layout runs every frame.
+    std::vector<ChildSizes>& sizes = mSizes;
+    sizes.clear();
     for (RectTransform* child : children) {
         sizes.push_back(SizesOf(*child, axis));
         totalMin += sizes.back().min;

@@ -112,6 +112,7 @@ private:
     bool mForceExpandHeight = true;
     bool mControlWidth = false;
     bool mControlHeight = false;
+    std::vector<ChildSizes> mSizes;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
