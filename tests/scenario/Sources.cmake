@@ -7,4 +7,5 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/LevelEndShotsTest.cpp
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
+    scenario/StuckBoardScenarioTest.cpp
 )
