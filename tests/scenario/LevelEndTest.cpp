@@ -4,6 +4,7 @@
 #include "BoardSearch.h"
 #include "ScenarioGame.h"
 
+#include "board/BoardDataUtils.h"
 #include "board/BoardManager.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Sprite.h"
@@ -198,6 +199,8 @@ TEST(LevelEndTest, AHorizontalFourEarnsARowBoosterThatIsKeptAcrossLaunchesAndDra
         EXPECT_EQ(Count(game, 0), 1);
         EXPECT_EQ(store->GetInt("booster0", -1), 1);
     }
+    store->SetInt("booster1", 1);
+    store->SetInt("booster2", 1);
     ScenarioGame game(Relaunch(store));
     ASSERT_TRUE(game.RunUntilPlaying());
     ASSERT_EQ(Count(game, 0), 1) << "restored on the next launch";
@@ -217,6 +220,18 @@ TEST(LevelEndTest, AHorizontalFourEarnsARowBoosterThatIsKeptAcrossLaunchesAndDra
     EXPECT_EQ(Count(game, 0), 0);
     EXPECT_EQ(game.Level().GetMovesLeft(), movesLeft - 1);
     EXPECT_EQ(store->GetInt("booster0", -1), 0);
+
+    // The one-colour and the column boosters, each one booster move.
+    for (int kind : {2, 1}) {
+        const int moves = game.Level().GetMovesLeft();
+        const int before = game.Level().GetScore();
+        DragBooster(game, kind, game.CellOnScreen(2, 4));
+        ASSERT_TRUE(game.RunUntil([&] { return game.Level().GetScore() > before; }, 1200)) << kind;
+        ASSERT_TRUE(game.RunUntilIdle());
+        EXPECT_EQ(Count(game, kind), 0) << kind;
+        EXPECT_EQ(game.Level().GetMovesLeft(), moves - 1) << kind;
+        EXPECT_EQ(Count(game, 0), 0) << "a booster's own removal earns nothing";
+    }
 }
 
 TEST(LevelEndTest, LevelFourIsABossLevelWithAnAnimalThatGetsCagedAndLevelsZeroAndOneNeverAre) {
@@ -245,6 +260,35 @@ TEST(LevelEndTest, LevelFourIsABossLevelWithAnAnimalThatGetsCagedAndLevelsZeroAn
     EXPECT_EQ(animal->image->GetSprite()->name, "animal_magenta") << "drawn as the animal";
     const engine::Vector2 cage = Middle(*boss.cagesDictionary.begin()->second);
     EXPECT_LT((cage - Middle(animal->GetObject())).Magnitude(), 1.0f) << "the cage sits on it";
+    std::string why;
+    EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
+}
+
+TEST(LevelEndTest, ALostBossLevelRestartsOnTheFixedBoard) {
+    ScenarioGame::Options options = Relaunch();
+    options.store->SetInt("level", 4);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    ASSERT_TRUE(game.Level().IsBossLevel());
+    ASSERT_TRUE(game.RunUntilIdle());
+    game.Level().UpdateMovesLeft(1, false);
+    PlayAMatch(game);
+    OrbitUI::FailedWindow* failed = game.Scene().ui->windowMissionFailed;
+    ASSERT_TRUE(game.RunUntil([&] { return failed->IsOpen(); }, 1200));
+    game.Tap(failed->button->GetObject());
+    ASSERT_TRUE(game.RunUntilPlaying());
+    EXPECT_EQ(game.Level().GetLevel(), 4);
+    EXPECT_TRUE(game.Scene().ui->boss->GetObject().ActiveSelf());
+
+    const BoardDataArray fixed =
+        BoardDataUtils::ParseTypesIntoBoardData(LevelManager::BOSS_RESTART_BOARD);
+    const scenario::TypeGrid types = scenario::ModelTypes();
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            EXPECT_EQ(types[row][column], static_cast<int>(fixed.At(row, column).type))
+                << column << "," << row;
+        }
+    }
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }
