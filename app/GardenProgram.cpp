@@ -1,5 +1,6 @@
 #include "GardenProgram.h"
 
+#include "StoreNotice.h"
 #include "content/GameScene.h"
 #include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
@@ -67,7 +68,8 @@ engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
 
 /// The game's scene with the facade added last, so that the seed, the speeds and the switches the
 /// command line sets are in place when its start-up begins.
-void BuildGame(engine::Scene& scene, const AppOptions& options) {
+void BuildGame(engine::Scene& scene, const AppOptions& options,
+               std::shared_ptr<engine::PreferenceStore> store) {
     content::GameSceneOptions sceneOptions;
     sceneOptions.withFacade = false;
     content::GameScene game = content::BuildGameScene(scene, sceneOptions);
@@ -82,6 +84,7 @@ void BuildGame(engine::Scene& scene, const AppOptions& options) {
     settings->MAIN_MENU = false;
     OrbitAPI::sRandomSeed = options.seed.value_or(10);
     game.apiObject->AddComponent<OrbitAPI>();
+    OrbitUI::AddStoreNotice(scene, game.uiObject, std::move(store));
 }
 
 /// Runs the frames the options ask for; returns the exit code.
@@ -123,15 +126,17 @@ int RunGarden(const AppOptions& options) {
         // Real frames with no display.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
-    PlayerSaveState::UsePreferenceStore(OpenStore(options.dataDir));
+    std::shared_ptr<engine::PreferenceStore> store = OpenStore(options.dataDir);
+    PlayerSaveState::UsePreferenceStore(store);
     int code = EXIT_FAILURE;
     {
         engine::Engine engine(EngineOptions(options, capture));
-        BuildGame(engine.GetScene(), options);
+        BuildGame(engine.GetScene(), options, store);
         code = RunFrames(engine, options, capture);
     }
     // The scene is gone: close the preference store before the process ends.
     OrbitAPI::playerSaveState.reset();
     PlayerSaveState::ResetSharedStores();
+    store.reset();
     return code;
 }

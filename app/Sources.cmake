@@ -3,7 +3,8 @@ find_package(CLI11 REQUIRED)
 
 add_library(orbit_app STATIC
     AppOptions.cpp
-    GardenProgram.cpp)
+    GardenProgram.cpp
+    StoreNotice.cpp)
 target_include_directories(orbit_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(orbit_app PUBLIC orbit_content CLI11::CLI11 orbit_options)
 
@@ -26,4 +27,11 @@ if(ORBIT_BUILD_TESTS)
     add_dependencies(orbit_app_tests orbit-garden)
     gtest_discover_tests(orbit_app_tests DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORBIT_QUIET_LOG=1")
+    # 200 kills of the auto-playing game take minutes: on request only (ctest -L crash).
+    option(ORBIT_CRASH_TEST "Add the kill-at-random crash-safety test (label crash)" OFF)
+    if(ORBIT_CRASH_TEST)
+        add_test(NAME crash_safety COMMAND orbit_app_tests --gtest_filter=CrashSafetyTest.*)
+        set_tests_properties(crash_safety PROPERTIES LABELS crash TIMEOUT 1800
+            ENVIRONMENT "ORBIT_CRASH_KILLS=200;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    endif()
 endif()
