@@ -111,7 +111,11 @@ void WriteInputLog(std::ostream& out, const InputLog& log) {
     out << MAGIC << "\n";
     out << "seed " << log.seed << "\n";
     if (log.speed) {
-        out << "speed " << *log.speed << "\n";
+        // Every digit: the replay must run at exactly the recorded speed.
+        std::ostringstream speed;
+        speed.precision(std::numeric_limits<float>::max_digits10);
+        speed << *log.speed;
+        out << "speed " << speed.str() << "\n";
     } else {
         out << "speed -\n";
     }
@@ -125,7 +129,7 @@ void WriteInputLog(std::ostream& out, const InputLog& log) {
             out << "none " << value.key << "\n";
         }
     }
-    // Pixels to a hundredth keep every position a finger reached.
+    // Every digit of a position, so that the finger lands where it did.
     std::ostringstream events;
     events.precision(std::numeric_limits<float>::max_digits10);
     for (const InputEvent& event : log.events) {

@@ -220,6 +220,24 @@ TEST_F(AutoPlayTest, ARecordedRunReplaysToTheSameStateAndAnEditedOneDoesNot) {
     EXPECT_NE(Lines(cut.out).back(), hash);
 }
 
+TEST(InputLogTest, WhatIsWrittenReadsBackExactly) {
+    play::InputLog log;
+    log.seed = 18446744073709551615ull;
+    log.speed = 0.123456789f;
+    log.width = 720;
+    log.height = 1280;
+    log.saved = {{"level", 41, std::nullopt},
+                 {"cutscene", std::nullopt, "seen twice, with spaces"},
+                 {"booster1", std::nullopt, std::nullopt}};
+    log.events = {{0, play::InputEvent::Kind::DOWN, 540.123456f, 1e-7f},
+                  {0, play::InputEvent::Kind::MOVE, -3.3333333f, 1919.99995f},
+                  {2147483647, play::InputEvent::Kind::UP, 1.0f / 3.0f, 2.0f / 3.0f}};
+    log.endFrame = 2147483647;
+    std::stringstream text;
+    play::WriteInputLog(text, log);
+    EXPECT_EQ(play::ReadInputLog(text), log) << text.str();
+}
+
 TEST_F(AutoPlayTest, AReplayFileItCannotPlayIsRefusedWithTheLineAndWhy) {
     const std::string head = "orbit-input 1\nseed 3\nspeed 0\nscreen 1080 1920\n";
     struct Case {
