@@ -221,8 +221,13 @@ TEST(LevelEndTest, AHorizontalFourEarnsARowBoosterThatIsKeptAcrossLaunchesAndDra
     EXPECT_EQ(game.Level().GetMovesLeft(), movesLeft - 1);
     EXPECT_EQ(store->GetInt("booster0", -1), 0);
 
-    // The one-colour and the column boosters, each one booster move.
-    for (int kind : {2, 1}) {
+    // The column and the one-colour boosters, each one booster move; goals out of reach keep
+    // the level going.
+    for (OrbitUI::Goal* goal : game.Scene().ui->goalsContainer->goals) {
+        game.Level().UpdateGoalBackendTarget(goal->id, 99, false);
+        game.Level().UpdateGoal(goal->id, 99, false);
+    }
+    for (int kind : {1, 2}) {
         const int moves = game.Level().GetMovesLeft();
         const int before = game.Level().GetScore();
         DragBooster(game, kind, game.CellOnScreen(2, 4));
