@@ -297,3 +297,177 @@ TEST(LevelEndTest, ALostBossLevelRestartsOnTheFixedBoard) {
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }
+
+namespace {
+
+constexpr int ANIMAL = 7;
+
+/// The cells of the lines of three or more through `cell` (colours only; animals never match).
+std::vector<scenario::Cell> LinesThrough(const scenario::TypeGrid& types, scenario::Cell cell) {
+    std::vector<scenario::Cell> cleared;
+    const int rows = static_cast<int>(types.size());
+    const int columns = static_cast<int>(types[0].size());
+    const int type = types[cell.row][cell.column];
+    if (type < 0 || type > 5) {
+        return cleared;
+    }
+    for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        std::vector<scenario::Cell> line{cell};
+        for (int sign : {-1, 1}) {
+            for (int c = cell.column + sign * dc, r = cell.row + sign * dr;
+                 c >= 0 && r >= 0 && c < columns && r < rows && types[r][c] == type;
+                 c += sign * dc, r += sign * dr) {
+                line.push_back({c, r});
+            }
+        }
+        if (line.size() >= 3) {
+            cleared.insert(cleared.end(), line.begin(), line.end());
+        }
+    }
+    return cleared;
+}
+
+struct BossSwipe {
+    scenario::Cell from;
+    scenario::Cell to;
+};
+
+/// The swipe that best serves the rescue: while caged, one that clears a cell next to the cage;
+/// then one that moves the animal down, else one that clears below it in its column, else any.
+std::optional<BossSwipe> RescueSwipe(const scenario::TypeGrid& types, scenario::Cell animal,
+                                     bool caged) {
+    std::optional<BossSwipe> best;
+    int bestScore = -1;
+    const int rows = static_cast<int>(types.size());
+    const int columns = static_cast<int>(types[0].size());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                const scenario::Cell a{column, row};
+                const scenario::Cell b{column + dc, row + dr};
+                if (b.column >= columns || b.row >= rows ||
+                    (caged && (a == animal || b == animal))) {
+                    continue;
+                }
+                scenario::TypeGrid swapped = types;
+                std::swap(swapped[a.row][a.column], swapped[b.row][b.column]);
+                std::vector<scenario::Cell> cleared = LinesThrough(swapped, a);
+                const std::vector<scenario::Cell> more = LinesThrough(swapped, b);
+                cleared.insert(cleared.end(), more.begin(), more.end());
+                if (cleared.empty()) {
+                    continue;
+                }
+                int score = 0;
+                for (const scenario::Cell& c : cleared) {
+                    const int dx = std::abs(c.column - animal.column);
+                    const int dy = std::abs(c.row - animal.row);
+                    if (caged && dx + dy == 1) {
+                        score = std::max(score, 3);
+                    }
+                    if (!caged && c.column == animal.column && c.row < animal.row) {
+                        score = std::max(score, 1);
+                    }
+                }
+                if (!caged && (a == animal || b == animal) && a.column == b.column) {
+                    score = 2;
+                }
+                if (score > bestScore) {
+                    bestScore = score;
+                    // The finger moves the animal down when it is one of the two.
+                    best = b == animal ? BossSwipe{b, a} : BossSwipe{a, b};
+                }
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<scenario::Cell> FindAnimal(const scenario::TypeGrid& types) {
+    for (int row = 0; row < static_cast<int>(types.size()); ++row) {
+        for (int column = 0; column < static_cast<int>(types[row].size()); ++column) {
+            if (types[row][column] == ANIMAL) {
+                return scenario::Cell{column, row};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+/// Plays the boss level through real swipes until it is won; `animals` is its cagedGoalCount.
+void RescueAll(int level, int animals) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ScenarioGame::Options options = Relaunch();
+    options.store->SetInt("level", level);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    BossManager& boss = *game.Level().bossManager;
+    ASSERT_TRUE(game.RunUntil([&] { return !boss.cagesDictionary.empty(); }, 1200));
+    ASSERT_TRUE(game.RunUntilIdle());
+    ASSERT_EQ(boss.bossData.cagedGoalCount, animals);
+    OrbitUI::Goal* goal = game.Scene().ui->goalsContainer->goals.at(0);
+    ASSERT_EQ(goal->targetBackendCount, animals);
+    // The goal views go when the level is won: read the count while it lives.
+    const engine::LifetimeWatch goalWatch = goal->GetObject().Watch();
+    int animalsToGo = goal->targetBackendCount;
+    const auto watchGoal = [&] {
+        if (goalWatch.Alive()) {
+            animalsToGo = goal->targetBackendCount;
+        }
+    };
+    game.Level().UpdateMovesLeft(99, false);
+
+    OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
+    bool freed = false;
+    int animalsSeen = 0;
+    std::optional<scenario::Cell> lastAnimal;
+    for (int move = 0; move < 150 && !success->IsOpen(); ++move) {
+        const scenario::TypeGrid types = scenario::ModelTypes();
+        const std::optional<scenario::Cell> animal = FindAnimal(types);
+        if (!animal) {
+            break;
+        }
+        if (!lastAnimal || animal->row > lastAnimal->row) {
+            // A new one, in from the top row.
+            ++animalsSeen;
+            EXPECT_EQ(animal->row, 6);
+        }
+        lastAnimal = animal;
+        const bool caged = !boss.cagesDictionary.empty();
+        freed = freed || !caged;
+        const std::optional<BossSwipe> swipe = RescueSwipe(types, *animal, caged);
+        ASSERT_TRUE(swipe.has_value()) << "move " << move;
+        game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                watchGoal();
+                return game.InputOn() || success->IsOpen();
+            },
+            3000));
+        game.RunUntil(
+            [&] {
+                watchGoal();
+                return success->IsOpen();
+            },
+            60);
+        if (!success->IsOpen()) {
+            ASSERT_TRUE(game.RunUntilIdle());
+        }
+    }
+    EXPECT_TRUE(freed) << "a match next to the cage breaks it";
+    ASSERT_TRUE(game.RunUntil([&] { return success->IsOpen(); }, 3000))
+        << "the one animal to free was brought down";
+    EXPECT_EQ(animalsToGo, 0) << "the rescued animal counts on the goal";
+    EXPECT_EQ(animalsSeen, animals);
+    EXPECT_EQ(game.Level().GetLevel(), level + 1);
+}
+
+} // namespace
+
+TEST(LevelEndTest, ABossLevelIsWonByFreeingItsAnimalsAndBringingThemDown) {
+    RescueAll(4, 1);
+    RescueAll(8, 2);
+}
