@@ -106,6 +106,8 @@ struct WaitSeconds {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return !predicate || predicate(); }
+    /// Hands the predicate over to the runner (a wait is awaited once).
+    void await_suspend(Routine::Handle h);
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace {
 // Seconds waits compare sums of float and double seconds; without a little slack a wait of 0.3 s
 // on 0.1 s frames would last a frame longer than it should.
 constexpr double WAIT_EPSILON = 1e-5;
+// Ended routines' nodes kept for the next ones to start.
+constexpr std::size_t SPARE_NODES = 64;
 } // namespace
 
 RoutineRunner::~RoutineRunner() {
@@ -36,7 +39,16 @@ RoutineHandle RoutineRunner::Start(Routine routine, LifetimeWatch host, const vo
         return {};
     if (host.Watching() && !host.Alive())
         return {};
-    auto state = std::make_unique<RoutineState>();
+    // A routine per step starts many times a move: its book-keeping and map node are reused.
+    RoutineMap::node_type node;
+    std::unique_ptr<RoutineState> state;
+    if (!mSpareNodes.empty()) {
+        node = std::move(mSpareNodes.back());
+        mSpareNodes.pop_back();
+        state = std::move(node.mapped());
+    }
+    if (!state)
+        state = std::make_unique<RoutineState>();
     state->mRunner = this;
     state->mId = mNextId++;
     state->mRoot = routine.Release();
@@ -46,7 +58,13 @@ RoutineHandle RoutineRunner::Start(Routine routine, LifetimeWatch host, const vo
     state->mHostKey = hostKey;
     state->mName = std::move(name);
     const uint64_t id = state->mId;
-    mRoutines.emplace(id, std::move(state));
+    if (node) {
+        node.key() = id;
+        node.mapped() = std::move(state);
+        mRoutines.insert(std::move(node));
+    } else {
+        mRoutines.emplace(id, std::move(state));
+    }
     Resume(id);
     if (!IsRunning(RoutineHandle{id}))
         return {};
@@ -95,9 +113,12 @@ void RoutineRunner::Finish(uint64_t id) {
     if (it == mRoutines.end())
         return;
     // Unlink first: destroying the frames runs destructors that may call back into the runner.
-    std::unique_ptr<RoutineState> state = std::move(it->second);
-    mRoutines.erase(it);
-    state->mRoot.destroy();
+    RoutineMap::node_type node = mRoutines.extract(it);
+    node.mapped()->mRoot.destroy();
+    if (mSpareNodes.size() < SPARE_NODES) {
+        *node.mapped() = RoutineState{};
+        mSpareNodes.push_back(std::move(node));
+    }
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
@@ -240,6 +261,12 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
     RoutineState& state = RoutineRunner::StateOf(h);
     state.mRunner->Park(state, h, RoutineWait::SECONDS_GAME);
     state.mWaitUntilTime = Time::GameTime() + seconds;
+}
+
+void WaitUntil::await_suspend(Routine::Handle h) {
+    RoutineState& state = RoutineRunner::StateOf(h);
+    state.mRunner->Park(state, h, RoutineWait::PREDICATE);
+    state.mPredicate = std::move(predicate);
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {

@@ -114,7 +114,9 @@ private:
     void Resume(uint64_t id);
     void Finish(uint64_t id);
 
-    std::map<uint64_t, std::unique_ptr<RoutineState>> mRoutines;
+    using RoutineMap = std::map<uint64_t, std::unique_ptr<RoutineState>>;
+    RoutineMap mRoutines;
+    std::vector<RoutineMap::node_type> mSpareNodes;
     std::vector<std::pair<uint64_t, uint64_t>> mPhaseOrder;
     std::vector<uint64_t> mPhaseDead;
     int mPhaseDepth = 0;

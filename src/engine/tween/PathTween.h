@@ -25,6 +25,8 @@ public:
         : mGetter(std::move(getter)), mSetter(std::move(setter)), mWayPoints(std::move(wayPoints)),
           mType(type), mResolution(resolution) {
         mDuration = duration;
+        // The path is laid when the tween starts, often frames later inside a sequence.
+        mPath.Reserve(mWayPoints.size() + 1, mType, mResolution);
     }
 
     void SetLook(Look look, float lookAhead) {
@@ -42,13 +44,12 @@ public:
 
 protected:
     void Startup() override {
-        std::vector<TweenPath::Point> points;
-        points.reserve(mWayPoints.size() + 1);
+        mPath.Clear();
         if (mGetter)
-            points.push_back(ToPoint(mGetter()));
+            mPath.AddWayPoint(ToPoint(mGetter()));
         for (const V& v : mWayPoints)
-            points.push_back(ToPoint(v));
-        mPath = TweenPath(std::move(points), mType, mResolution);
+            mPath.AddWayPoint(ToPoint(v));
+        mPath.Finish(mType, mResolution);
         if (mSpeedBased)
             mDuration = mDuration > 0.0f ? mPath.Length() / mDuration : 0.0f;
     }

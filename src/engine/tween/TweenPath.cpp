@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace engine {
 
@@ -13,28 +12,50 @@ float Distance(const TweenPath::Point& a, const TweenPath::Point& b) {
 }
 } // namespace
 
-TweenPath::TweenPath(std::vector<Point> wayPoints, PathType type, int resolution)
-    : mWayPoints(std::move(wayPoints)) {
+TweenPath::TweenPath(std::vector<Point> wayPoints, PathType type, int resolution) {
+    Reserve(wayPoints.size(), type, resolution);
+    for (const Point& p : wayPoints)
+        AddWayPoint(p);
+    Finish(type, resolution);
+}
+
+std::size_t TweenPath::SampleCount(std::size_t wayPoints, PathType type, int resolution) {
+    const int steps = type == PathType::CATMULL_ROM ? std::max(1, resolution) : 1;
+    return wayPoints == 0 ? 0 : (wayPoints - 1) * static_cast<std::size_t>(steps) + 1;
+}
+
+void TweenPath::Reserve(std::size_t wayPoints, PathType type, int resolution) {
+    mWayPoints.reserve(wayPoints);
+    mSamples.reserve(SampleCount(wayPoints, type, resolution));
+}
+
+void TweenPath::Clear() {
+    mWayPoints.clear();
+    mSamples.clear();
+    mLength = 0.0f;
+}
+
+void TweenPath::AddWayPoint(const Point& p) {
     // Repeated points would make zero-length segments and undefined curve tangents.
-    mWayPoints.erase(
-        std::unique(mWayPoints.begin(), mWayPoints.end(),
-                    [](const Point& kept, const Point& p) { return Distance(kept, p) <= 1e-6f; }),
-        mWayPoints.end());
+    if (mWayPoints.empty() || Distance(mWayPoints.back(), p) > 1e-6f)
+        mWayPoints.push_back(p);
+}
+
+void TweenPath::Finish(PathType type, int resolution) {
+    mSamples.clear();
+    mLength = 0.0f;
     if (mWayPoints.empty())
         return;
     const int steps = type == PathType::CATMULL_ROM ? std::max(1, resolution) : 1;
-    const std::size_t samples = (mWayPoints.size() - 1) * static_cast<std::size_t>(steps) + 1;
-    mSamples.reserve(samples);
-    mDistances.reserve(samples);
-    mSamples.push_back(mWayPoints.front());
+    mSamples.reserve(SampleCount(mWayPoints.size(), type, resolution));
+    mSamples.push_back({mWayPoints.front(), 0.0f});
     for (std::size_t s = 0; s + 1 < mWayPoints.size(); ++s)
-        for (int i = 1; i <= steps; ++i)
-            mSamples.push_back(i == steps ? mWayPoints[s + 1]
-                                          : Curve(s, static_cast<float>(i) / steps));
-    mDistances.push_back(0.0f);
-    for (std::size_t i = 1; i < mSamples.size(); ++i)
-        mDistances.push_back(mDistances.back() + Distance(mSamples[i - 1], mSamples[i]));
-    mLength = mDistances.back();
+        for (int i = 1; i <= steps; ++i) {
+            const Point p =
+                i == steps ? mWayPoints[s + 1] : Curve(s, static_cast<float>(i) / steps);
+            mSamples.push_back({p, mSamples.back().distance + Distance(mSamples.back().point, p)});
+        }
+    mLength = mSamples.back().distance;
 }
 
 TweenPath::Point TweenPath::Curve(std::size_t s, float u) const {
@@ -57,16 +78,18 @@ TweenPath::Point TweenPath::At(float t) const {
     if (mSamples.empty())
         return {};
     if (mSamples.size() == 1 || mLength <= 0.0f)
-        return mSamples.front();
+        return mSamples.front().point;
     const float d = std::clamp(t, 0.0f, 1.0f) * mLength;
-    auto it = std::upper_bound(mDistances.begin(), mDistances.end(), d);
-    if (it == mDistances.end())
-        return mSamples.back();
-    const std::size_t i = static_cast<std::size_t>(it - mDistances.begin());
-    const float span = mDistances[i] - mDistances[i - 1];
-    const float f = span > 0.0f ? (d - mDistances[i - 1]) / span : 0.0f;
-    const Point& a = mSamples[i - 1];
-    const Point& b = mSamples[i];
+    auto it =
+        std::upper_bound(mSamples.begin(), mSamples.end(), d,
+                         [](float distance, const Sample& s) { return distance < s.distance; });
+    if (it == mSamples.end())
+        return mSamples.back().point;
+    const std::size_t i = static_cast<std::size_t>(it - mSamples.begin());
+    const float span = mSamples[i].distance - mSamples[i - 1].distance;
+    const float f = span > 0.0f ? (d - mSamples[i - 1].distance) / span : 0.0f;
+    const Point& a = mSamples[i - 1].point;
+    const Point& b = mSamples[i].point;
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 

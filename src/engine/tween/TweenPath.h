@@ -29,17 +29,29 @@ public:
     TweenPath() = default;
     TweenPath(std::vector<Point> wayPoints, PathType type, int resolution);
 
+    /// Makes room for a path of that many way points, so that building one allocates nothing.
+    void Reserve(std::size_t wayPoints, PathType type, int resolution);
+    /// Building in place, reusing the storage: Clear, AddWayPoint for each point, then Finish.
+    void Clear();
+    void AddWayPoint(const Point& p);
+    void Finish(PathType type, int resolution);
+
     float Length() const { return mLength; }
     const std::vector<Point>& WayPoints() const { return mWayPoints; }
     /// The point at progress t (0..1) of the length; the first point for an empty path.
     Point At(float t) const;
 
 private:
+    /// A point on the path and the length of the path up to it.
+    struct Sample {
+        Point point;
+        float distance = 0.0f;
+    };
+    static std::size_t SampleCount(std::size_t wayPoints, PathType type, int resolution);
     Point Curve(std::size_t segment, float u) const;
 
     std::vector<Point> mWayPoints;
-    std::vector<Point> mSamples;
-    std::vector<float> mDistances;
+    std::vector<Sample> mSamples;
     float mLength = 0.0f;
 };
 
