@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -78,7 +79,6 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> life(0, MAX_LIFE_MS);
     int saved = -1;
-    int longestLevel = -1;
     for (int kill = 0; kill < std::atoi(kills); ++kill) {
         const fs::path log = dir / "log.jsonl";
         const pid_t pid = StartAutoplay(data, log);
@@ -103,11 +103,11 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
         // A level the run reported played was saved when it started.
         EXPECT_GE(level, LastLoggedLevel(log)) << "after kill " << kill;
         saved = std::max(saved, level);
-        longestLevel = std::max(longestLevel, LastLoggedLevel(log));
         store.reset();
     }
     // The runs got far enough to save levels at all.
     EXPECT_GT(saved, 0);
+    std::cout << "saved level after the last kill: " << saved << "\n";
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }
