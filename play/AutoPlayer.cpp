@@ -4,6 +4,7 @@
 #include "board/BoardInvariants.h"
 #include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
+#include "board/GridType.h"
 #include "control/UserExperienceManagerNormal.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -29,9 +30,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <ostream>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace play {
@@ -51,6 +54,21 @@ constexpr long RETAP_FRAMES = 30;
 constexpr double PROGRESS_SECONDS = 5.0;
 constexpr int BOOSTER_KINDS = 3;
 constexpr int BOARD_SIZE = 7;
+
+/// Resident memory of this process in megabytes; 0 where the system does not say.
+double ResidentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) {
+        return 0;
+    }
+    long pages = 0;
+    long resident = 0;
+    const int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+                           (1024.0 * 1024.0)
+                     : 0;
+}
 
 /// The saved values a run depends on; a replay starts from the same ones.
 const std::array<const char*, 6> INT_KEYS = {
@@ -264,7 +282,11 @@ private:
         mMovesLeft = level.GetMovesLeft();
         mGoals = nlohmann::ordered_json::array();
         if (const OrbitUI::GoalsContainer* goals = mGame.Scene().ui->goalsContainer) {
-            for (const OrbitUI::Goal* goal : goals->goals) {
+            for (size_t i = 0; i < goals->goals.size(); ++i) {
+                if (!goals->IsAlive(i)) {
+                    continue;
+                }
+                const OrbitUI::Goal* goal = goals->goals[i];
                 nlohmann::ordered_json entry;
                 entry["id"] = goal->id;
                 entry["target"] = goal->targetCount;
@@ -344,7 +366,8 @@ private:
         const double seconds = Seconds(mStarted);
         *mProgress << "autoplay: " << mResult.levels << " levels done (" << mResult.won << " won, "
                    << mResult.failed << " failed), level " << mLevel << " playing, "
-                   << (seconds > 0 ? mResult.levels / seconds : 0.0) << " levels/s\n";
+                   << (seconds > 0 ? mResult.levels / seconds : 0.0) << " levels/s, "
+                   << ResidentMegabytes() << " MB resident\n";
         mProgress->flush();
     }
 
@@ -411,32 +434,67 @@ std::vector<Candidate> PossibleSwaps(const ScenarioGame& game) {
     return swaps;
 }
 
-/// Pieces of a swap that count toward a goal still open: every piece for an open match-any
-/// goal, and each piece again for an open goal of its own colour.
+/// What the greedy player knows of a piece on the board.
+struct PieceInfo {
+    int type = -1;
+    int column = 0;
+    int row = 0;
+};
+
+bool IsAnimal(int type) {
+    return type >= static_cast<int>(GridType::BOSS_SPECIAL_WHITE) &&
+           type <= static_cast<int>(GridType::BOSS_SPECIAL_BLACK);
+}
+
+/// What a swap does toward the open goals: every cleared piece for an open match-any goal, two
+/// for a piece of an open colour goal. On a boss level the animals are the goal: pieces cleared
+/// below an animal bring it down, pieces cleared beside one break its cage, and a swap that moves
+/// an animal down is worth most.
 int TowardGoals(const ScenarioGame& game, const Candidate& swap,
-                const std::map<int32_t, int>& typeOfObject) {
+                const std::map<int32_t, PieceInfo>& pieces, const std::vector<PieceInfo>& animals) {
     const LevelManager& level = game.Level();
     const OrbitUI::GoalsContainer* container = game.Scene().ui->goalsContainer;
-    if (!container) {
-        return static_cast<int>(swap.cleared.size());
-    }
     std::map<std::string, bool> open;
-    for (const OrbitUI::Goal* goal : container->goals) {
-        open[goal->id] = !goal->IsGoalCompleted();
+    if (container) {
+        // The row may still list goals of an earlier level that are gone.
+        for (size_t i = 0; i < container->goals.size(); ++i) {
+            if (container->IsAlive(i)) {
+                open[container->goals[i]->id] = !container->goals[i]->IsGoalCompleted();
+            }
+        }
     }
     const std::vector<GoalLevelSource::SpritePtr> sprites = level.GetBoardPieceSprites();
     const GoalLevelSource::SpritePtr any = level.GetMatchAnySprite();
-    const bool anyOpen = any && open.count(any->name) && open[any->name];
+    const bool anyOpen = !container || (any && open.count(any->name) && open[any->name]);
     int value = 0;
     for (const int32_t id : swap.cleared) {
         value += anyOpen ? 1 : 0;
-        const auto found = typeOfObject.find(id);
-        if (found == typeOfObject.end() || found->second < 0 ||
-            found->second >= static_cast<int>(sprites.size()) || !sprites[found->second]) {
+        const auto found = pieces.find(id);
+        if (found == pieces.end()) {
             continue;
         }
-        const std::string& name = sprites[found->second]->name;
+        const PieceInfo& piece = found->second;
+        for (const PieceInfo& animal : animals) {
+            if (piece.column == animal.column && piece.row < animal.row) {
+                value += 3;
+            } else if (std::abs(piece.column - animal.column) + std::abs(piece.row - animal.row) ==
+                       1) {
+                value += 2;
+            }
+        }
+        if (piece.type < 0 || piece.type >= static_cast<int>(sprites.size()) ||
+            !sprites[piece.type]) {
+            continue;
+        }
+        const std::string& name = sprites[piece.type]->name;
         value += open.count(name) && open[name] ? 2 : 0;
+    }
+    for (const PieceInfo& animal : animals) {
+        const bool fromAnimal = animal.column == swap.column && animal.row == swap.row;
+        const bool toAnimal = animal.column == swap.toColumn && animal.row == swap.toRow;
+        if ((fromAnimal && swap.toRow < swap.row) || (toAnimal && swap.row < swap.toRow)) {
+            value += 8;
+        }
     }
     return value;
 }
@@ -446,19 +504,24 @@ const Candidate& Choose(const ScenarioGame& game, const std::vector<Candidate>& 
     if (policy == Policy::RANDOM) {
         return swaps[std::uniform_int_distribution<size_t>(0, swaps.size() - 1)(random)];
     }
-    std::map<int32_t, int> typeOfObject;
+    std::map<int32_t, PieceInfo> pieces;
+    std::vector<PieceInfo> animals;
     const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
     for (int row = 0; row < board.Rows(); ++row) {
         for (int column = 0; column < board.Columns(); ++column) {
             if (const BoardData* data = board.Get(row, column)) {
-                typeOfObject[static_cast<int32_t>(data->objectId)] = static_cast<int>(data->type);
+                const PieceInfo piece{static_cast<int>(data->type), column, row};
+                pieces[static_cast<int32_t>(data->objectId)] = piece;
+                if (IsAnimal(piece.type)) {
+                    animals.push_back(piece);
+                }
             }
         }
     }
     const Candidate* best = &swaps.front();
     std::pair<int, size_t> bestValue{-1, 0};
     for (const Candidate& swap : swaps) {
-        const std::pair<int, size_t> value{TowardGoals(game, swap, typeOfObject),
+        const std::pair<int, size_t> value{TowardGoals(game, swap, pieces, animals),
                                            swap.cleared.size()};
         if (value > bestValue) {
             bestValue = value;
