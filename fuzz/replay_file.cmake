@@ -1,0 +1,3 @@
+if(TARGET orbit_play)
+    orbit_add_fuzzer(fuzz-replay_file ReplayFileFuzz.cpp orbit_play)
+endif()
