@@ -9,7 +9,18 @@
 #include "shell/OrbitAPI.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
+
+namespace {
+
+// A saved number near the top (an edited or damaged save) stays there instead of wrapping round.
+int AddUpToMax(int value, int amount) {
+    return value > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
+                                                            : value + amount;
+}
+
+} // namespace
 
 PlayerProgressManager::PlayerProgressManager(GameUI* ui, GameEffects* effects)
     : playerProgressUI(ui ? ui->playerProgress : nullptr),
@@ -20,7 +31,7 @@ void PlayerProgressManager::UpdateScore(int amount, bool isIncremental) {
     if (amount < 0) {
         return;
     }
-    score = isIncremental ? score + amount : amount;
+    score = isIncremental ? AddUpToMax(score, amount) : amount;
     if (playerProgressUI && playerProgressUI->textScore) {
         playerProgressUI->textScore->SetText(std::to_string(score));
     }
@@ -31,7 +42,7 @@ void PlayerProgressManager::UpdateLevel(int amount, bool isIncremental) {
     if (amount < 0) {
         return;
     }
-    level = isIncremental ? level + amount : amount;
+    level = isIncremental ? AddUpToMax(level, amount) : amount;
     if (playerProgressUI && playerProgressUI->textLevel) {
         playerProgressUI->textLevel->SetText("MISSION " + std::to_string(level));
     }

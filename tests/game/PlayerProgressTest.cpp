@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,10 +118,25 @@ TEST(PlayerProgressTest, LevelAndScoreKeptShownAndSavedInBothStores) {
         int want;
     };
     const Step steps[] = {
-        {true, 120, false, 120}, {true, 30, true, 150}, {true, -40, true, 150},
-        {true, -1, false, 150},  {true, 0, true, 150},  {false, 3, false, 3},
-        {false, 1, true, 4},     {false, -2, true, 4},  {false, -5, false, 4},
-        {false, 0, false, 0},    {false, 7, true, 7},   {true, 75, false, 75},
+        {true, 120, false, 120},
+        {true, 30, true, 150},
+        {true, -40, true, 150},
+        {true, -1, false, 150},
+        {true, 0, true, 150},
+        {false, 3, false, 3},
+        {false, 1, true, 4},
+        {false, -2, true, 4},
+        {false, -5, false, 4},
+        {false, 0, false, 0},
+        {false, 7, true, 7},
+        {true, 75, false, 75},
+        // A saved number at the top stays there.
+        {false, INT_MAX, false, INT_MAX},
+        {false, 1, true, INT_MAX},
+        {false, 7, false, 7},
+        {true, INT_MAX - 5, false, INT_MAX - 5},
+        {true, 30, true, INT_MAX},
+        {true, 75, false, 75},
     };
     for (const Step& step : steps) {
         if (step.isScore) {
