@@ -1,9 +1,9 @@
 // Fills the preference store with whatever the bytes say under the keys the game reads (level,
 // score, boosters, volumes, flags, tutorial and cut-scene marks, and keys of its own), puts a
 // portable save text of further bytes in front of it, then starts the whole game headless on them,
-// finishes a level as a win does and reads every setting back. It must never crash, and what the
-// game made of the values must be sane: no negative level, score or booster count, and every volume
-// a finite number.
+// earns a booster of each kind and finishes a level as a win does, and reads every setting back. It
+// must never crash, and what the game made of the values must be sane: no negative level, score or
+// booster count, and every volume a finite number.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -20,9 +20,11 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
+#include "level/BoosterManager.h"
 #include "level/LevelManager.h"
 #include "presentation/BoosterContainer.h"
 #include "progress/PlayerProgressManager.h"
+#include "save/BoosterSaveState.h"
 #include "save/GameSaveData.h"
 #include "save/PlayerSaveState.h"
 #include "save/SettingsSaveState.h"
@@ -134,7 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelManager* level = game.parts.api->levelManager;
     if (!level)
         return 0;
-    // What a won level adds, then the front end of the next one.
+    // What a long match earns: one booster of each kind.
+    for (int type = 0; type < BoosterSaveState::SAVED_BOOSTER_TYPES; ++type)
+        level->boosterManager->AddToBooster(type, 1, true);
+    // What a won level adds.
     PlayerProgressManager& progress = *level->playerProgressManager;
     progress.UpdateLevel(1, true);
     progress.UpdateScore(input.ConsumeIntegralInRange<int>(0, 100000), true);
