@@ -105,6 +105,49 @@ private:
     long mLine = 0;
 };
 
+/// A saved text is kept on one line: backslash, carriage return and line feed are escaped, so
+/// every value the store can hold reads back exactly.
+std::string EscapeText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeText(Reader& reader, const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            reader.Fail("a saved text holds an unescaped line break");
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (next == '\\') {
+            out += '\\';
+        } else if (next == 'r') {
+            out += '\r';
+        } else if (next == 'n') {
+            out += '\n';
+        } else {
+            reader.Fail("a saved text holds a backslash that escapes nothing");
+        }
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 void WriteInputLog(std::ostream& out, const InputLog& log) {
@@ -124,7 +167,7 @@ void WriteInputLog(std::ostream& out, const InputLog& log) {
         if (value.number) {
             out << "int " << value.key << " " << *value.number << "\n";
         } else if (value.text) {
-            out << "text " << value.key << " " << *value.text << "\n";
+            out << "text " << value.key << " " << EscapeText(*value.text) << "\n";
         } else {
             out << "none " << value.key << "\n";
         }
@@ -203,7 +246,8 @@ InputLog ReadInputLog(std::istream& in) {
             } else if (f[0] == "text") {
                 // The text is the rest of the line, spaces and all.
                 const size_t at = line.find(' ', 5);
-                value.text = at == std::string::npos ? std::string() : line.substr(at + 1);
+                value.text = UnescapeText(
+                    reader, at == std::string::npos ? std::string() : line.substr(at + 1));
             } else if (f.size() != 2) {
                 reader.Fail("expected 'none KEY'");
             }

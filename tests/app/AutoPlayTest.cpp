@@ -228,6 +228,7 @@ TEST(InputLogTest, WhatIsWrittenReadsBackExactly) {
     log.height = 1280;
     log.saved = {{"level", 41, std::nullopt},
                  {"cutscene", std::nullopt, "seen twice, with spaces"},
+                 {"odd", std::nullopt, "ends in a return\r, a line\nand a back\\slash\\"},
                  {"booster1", std::nullopt, std::nullopt}};
     log.events = {{0, play::InputEvent::Kind::DOWN, 540.123456f, 1e-7f},
                   {0, play::InputEvent::Kind::MOVE, -3.3333333f, 1919.99995f},
@@ -263,6 +264,8 @@ TEST_F(AutoPlayTest, AReplayFileItCannotPlayIsRefusedWithTheLineAndWhy) {
          "line 6: saved values come before the inputs"},
         {"after the end", head + "end 9\n5 down 1 2\n", "line 6: nothing may follow"},
         {"stray spaces", head + "5  down 1 2\nend 9\n", "line 5:"},
+        {"bare return in a text", head + "text key v\r\r\nend 9\n", "line 5: a saved text"},
+        {"backslash escaping nothing", head + "text key a\\q\nend 9\n", "line 5: a saved text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
