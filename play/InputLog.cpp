@@ -236,6 +236,9 @@ InputLog ReadInputLog(std::istream& in) {
             if (f.size() < 2 || f[1].empty()) {
                 reader.Fail("a saved value needs a key");
             }
+            if (f[1].find_first_of("\r\n") != std::string_view::npos) {
+                reader.Fail("a saved key holds a line break");
+            }
             SavedValue value{std::string(f[1]), std::nullopt, std::nullopt};
             if (f[0] == "int") {
                 if (f.size() != 3) {

@@ -266,6 +266,7 @@ TEST_F(AutoPlayTest, AReplayFileItCannotPlayIsRefusedWithTheLineAndWhy) {
         {"stray spaces", head + "5  down 1 2\nend 9\n", "line 5:"},
         {"bare return in a text", head + "text key v\r\r\nend 9\n", "line 5: a saved text"},
         {"backslash escaping nothing", head + "text key a\\q\nend 9\n", "line 5: a saved text"},
+        {"return in a key", head + "none ke\ry\r\nend 9\n", "line 5: a saved key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
