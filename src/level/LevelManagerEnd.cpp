@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "level/BossManager.h"
 #include "level/GoalManager.h"
+#include "platform/AdService.h"
 #include "presentation/AnimUtils.h"
 #include "presentation/GameEffects.h"
 #include "presentation/GoalEffects.h"
@@ -40,6 +41,9 @@ const std::string LevelManager::BOSS_RESTART_BOARD = "7,7\n"
                                                      "4,02,4,3,1,2,3\n";
 
 namespace {
+
+/// The placement shown after a won level that is due an ad.
+constexpr const char* INTERSTITIAL_PLACEMENT = "TestInterstitialVideo";
 
 void SetInputActive(bool active) {
     if (OrbitAPI::Instance) {
@@ -108,8 +112,11 @@ engine::Routine LevelManager::NextLevel() {
     co_await WaitForTutorial();
     playerProgressManager->UpdateLevel(1, true);
     co_await ShowLevelCompleteUI(GetScore());
-    // The interstitial itself belongs to the ad service; the request is logged here.
-    ShouldShowAd();
+    if (ShouldShowAd() && OrbitAPI::Instance) {
+        // The next level starts while the ad shows.
+        OrbitAPI::Instance->StartRoutine(
+            AdService::Current().ShowInterstitial(INTERSTITIAL_PLACEMENT));
+    }
     visualBoardManager->HighlightPieces(false);
     if (!IsBossLevel()) {
         AnimateBoardShuffle();

@@ -1,5 +1,6 @@
 #include "LevelTestScene.h"
 #include "engine/DebugLog.h"
+#include "platform/AdService.h"
 #include "save/PlayerProgressSaveState.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +269,27 @@ TEST(LevelManagerTest, ACycleTakesOneMoveForAPlayedSwapAndNoneForAnEmptyOne) {
     EXPECT_GT(s.level->GetScore(), 0);
     EXPECT_TRUE(s.InputOn());
     EXPECT_TRUE(s.vbm->queue.empty());
+}
+
+TEST(LevelManagerTest, AWinThatIsDueAnAdShowsTheInterstitialAndPlayGoesOn) {
+    LevelScene s;
+    HouseAdService house;
+    AdService::Use(&house);
+    int closed = 0;
+    house.onInterstitialClosed = [&closed] { ++closed; };
+    s.constants->AD_FREQUENCY = 1;
+    ASSERT_TRUE(s.Run(s.level->SetupFrontend()));
+    ASSERT_TRUE(s.Run(s.level->StartGame()));
+    s.MeetGoals();
+
+    engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+    const engine::RoutineHandle cycle = runner.Start(s.level->Update());
+    ASSERT_TRUE(s.RunUntil([&] { return s.success->IsOpen(); }, 1200));
+    EXPECT_EQ(house.shownCount, 0) << "the ad comes after the window";
+    s.success->Close();
+    ASSERT_TRUE(s.RunUntil([&] { return !runner.IsRunning(cycle); }, 600));
+    EXPECT_EQ(house.shownCount, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(s.level->GetLevel(), 1);
+    AdService::Use(nullptr);
 }

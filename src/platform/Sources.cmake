@@ -1,0 +1,3 @@
+list(APPEND ORBIT_PLATFORM_SOURCES
+    platform/AdService.cpp
+)
