@@ -14,6 +14,7 @@
 #include "ui/OrbitGrid.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace boardview {
@@ -67,6 +68,27 @@ struct BoardViewScene : shell_test::ShellScene {
     }
 
     BoardManager& Boards() { return *facade->gameManager->Get<BoardManager>(ManagerTypes::BOARD); }
+
+    /// The packets of the first swap, scanning the board, that clears something.
+    std::vector<BoardMessageSwapResponsePacket> FirstValidSwap() {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+                    if (x + dx > 6 || y + dy > 6) {
+                        continue;
+                    }
+                    std::vector<BoardMessageSwapResponsePacket> packets;
+                    Boards().DoSwap({static_cast<float>(x), static_cast<float>(y)},
+                                    {static_cast<float>(x + dx), static_cast<float>(y + dy)},
+                                    packets);
+                    if (!packets.empty()) {
+                        return packets;
+                    }
+                }
+            }
+        }
+        return {};
+    }
 
     static engine::Vector2 Centre(int x, int y) {
         return {LEFT + CELL * x + CELL / 2, BOTTOM + CELL * y + CELL / 2};

@@ -162,27 +162,6 @@ struct LevelScene : boardview::BoardViewScene {
         return done();
     }
 
-    /// The packets of the first swap, scanning the board, that clears something.
-    Packets FirstValidSwap() {
-        for (int y = 0; y < 7; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                    if (x + dx > 6 || y + dy > 6) {
-                        continue;
-                    }
-                    Packets packets;
-                    Boards().DoSwap({static_cast<float>(x), static_cast<float>(y)},
-                                    {static_cast<float>(x + dx), static_cast<float>(y + dy)},
-                                    packets);
-                    if (!packets.empty()) {
-                        return packets;
-                    }
-                }
-            }
-        }
-        return {};
-    }
-
     /// Meets every goal of the level at once.
     void MeetGoals() {
         for (OrbitUI::Goal* goal : goals->goals) {

@@ -134,27 +134,6 @@ struct PlaybackScene : BoardViewScene {
     }
     void Seconds(float s) { engine->RunFrames(static_cast<int>(s * 60) + 1); }
 
-    /// The packets of the first swap, scanning the board, that clears something.
-    Packets FirstValidSwap() {
-        for (int y = 0; y < 7; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                    if (x + dx > 6 || y + dy > 6) {
-                        continue;
-                    }
-                    Packets packets;
-                    Boards().DoSwap({static_cast<float>(x), static_cast<float>(y)},
-                                    {static_cast<float>(x + dx), static_cast<float>(y + dy)},
-                                    packets);
-                    if (!packets.empty()) {
-                        return packets;
-                    }
-                }
-            }
-        }
-        return {};
-    }
-
     /// Every cell's piece shows the model's type (and object id when asked), rests on its cell,
     /// is visible and knows its cell.
     void ExpectBoardIsModel(const BoardDataArray& model, bool withObjectIds) {
