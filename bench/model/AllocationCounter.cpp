@@ -1,17 +1,52 @@
 #include "model/AllocationCounter.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <dlfcn.h>
 #include <cstdlib>
+#include <execinfo.h>
 #include <new>
+#include <unistd.h>
 
 namespace benchalloc {
 namespace {
 bool sCounting = false;
 uint64_t sCount = 0;
+// ORBIT_ALLOC_TRACE=1 prints the call stack of every counted allocation to standard error, to
+// find out where a figure comes from (addr2line -f -C -e <binary> turns the offsets into names).
+const bool sTrace = std::getenv("ORBIT_ALLOC_TRACE") != nullptr;
+bool sTracing = false;
+
+void Count(std::size_t size) {
+    if (!sCounting) {
+        return;
+    }
+    ++sCount;
+    if (!sTrace || sTracing) {
+        return;
+    }
+    sTracing = true;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    char line[256];
+    const int length = snprintf(line, sizeof line, "-- allocation of %zu bytes\n", size);
+    write(STDERR_FILENO, line, static_cast<std::size_t>(length));
+    for (int i = 1; i < depth; ++i) {
+        Dl_info info{};
+        if (dladdr(frames[i], &info) == 0 || info.dli_fbase == nullptr) {
+            continue;
+        }
+        const auto offset = static_cast<const char*>(frames[i]) -
+                            static_cast<const char*>(info.dli_fbase) - 1;
+        const int n = snprintf(line, sizeof line, "%s +0x%tx\n",
+                               info.dli_fname ? info.dli_fname : "?", offset);
+        write(STDERR_FILENO, line, static_cast<std::size_t>(std::min(n, int(sizeof line) - 1)));
+    }
+    sTracing = false;
+}
 
 void* Allocate(std::size_t size) {
-    if (sCounting) {
-        ++sCount;
-    }
+    Count(size);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
@@ -19,9 +54,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    if (sCounting) {
-        ++sCount;
-    }
+    Count(size);
     auto align = static_cast<std::size_t>(alignment);
     std::size_t rounded = (size + align - 1) / align * align;
     if (void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {

@@ -311,7 +311,7 @@ std::vector<scenario::Cell> LinesThrough(const scenario::TypeGrid& types, scenar
     if (type < 0 || type > 5) {
         return cleared;
     }
-    for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
         std::vector<scenario::Cell> line{cell};
         for (int sign : {-1, 1}) {
             for (int c = cell.column + sign * dc, r = cell.row + sign * dr;
@@ -342,7 +342,7 @@ std::optional<BossSwipe> RescueSwipe(const scenario::TypeGrid& types, scenario::
     const int columns = static_cast<int>(types[0].size());
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            for (const auto [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
                 const scenario::Cell a{column, row};
                 const scenario::Cell b{column + dc, row + dr};
                 if (b.column >= columns || b.row >= rows ||

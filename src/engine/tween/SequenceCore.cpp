@@ -28,8 +28,16 @@ void SequenceCore::Place(float atTime, std::shared_ptr<TweenCore> tween) {
     atTime = mLastPlaced + std::max(0.0f, tween->mDelay);
     tween->mDelay = 0.0f;
     tween->mDelayElapsed = 0.0f;
+    Reserve();
     mItems.push_back(Item{atTime, std::move(tween), nullptr});
     mDuration = std::max(mDuration, atTime + mItems.back().tween->FullDuration());
+}
+
+void SequenceCore::Reserve() {
+    // Most sequences hold a handful of items: one block up front instead of growing it step by
+    // step.
+    if (mItems.capacity() == 0)
+        mItems.reserve(8);
 }
 
 void SequenceCore::Append(std::shared_ptr<TweenCore> tween) {
@@ -64,6 +72,7 @@ void SequenceCore::InsertCallback(float atTime, std::function<void()> callback) 
     if (!callback)
         return;
     atTime = std::max(0.0f, atTime);
+    Reserve();
     mItems.push_back(Item{atTime, nullptr, std::move(callback)});
     mDuration = std::max(mDuration, atTime);
 }

@@ -42,6 +42,7 @@ private:
         std::function<void()> callback;
     };
     void Place(float atTime, std::shared_ptr<TweenCore> tween);
+    void Reserve();
     /// Moves the play head to position, placing every tween and firing the callbacks it passes.
     void PlayTo(float position, bool backwards);
 

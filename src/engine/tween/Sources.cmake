@@ -1,4 +1,5 @@
 list(APPEND ORBIT_ENGINE_SOURCES
+    engine/tween/CorePool.cpp
     engine/tween/Ease.cpp
     engine/tween/EffectTweens.cpp
     engine/tween/SequenceCore.cpp

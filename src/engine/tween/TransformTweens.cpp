@@ -1,5 +1,7 @@
 #include "engine/tween/TransformTweens.h"
 
+#include "engine/tween/CorePool.h"
+
 #include <cmath>
 
 namespace engine {
@@ -81,7 +83,7 @@ Quaternion TransformTweens::LookAlong(Vector3 direction, const PathOptions& opti
 Tween TransformTweens::MakePath(Transform& t, std::vector<Vector3> wayPoints, float duration,
                                 const PathOptions& options, bool local) {
     Transform* p = &t;
-    auto core = std::make_shared<PathTween<Vector3>>(
+    auto core = MakeCore<PathTween<Vector3>>(
         [p, local] { return local ? p->LocalPosition() : p->Position(); },
         [p, local](const Vector3& v) { local ? p->SetLocalPosition(v) : p->SetPosition(v); },
         std::move(wayPoints), duration, options.type, options.resolution);

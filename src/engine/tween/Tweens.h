@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/CorePool.h"
 #include "engine/tween/EffectTweens.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/Tween.h"
@@ -22,13 +23,12 @@ public:
     template <class T>
     static Tween To(std::function<T()> getter, std::function<void(const T&)> setter, T end,
                     float duration) {
-        return Start(
-            std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end, duration));
+        return Start(MakeCore<Tweener<T>>(std::move(getter), std::move(setter), end, duration));
     }
 
     /// A virtual value with no target: onValue receives every value from `from` to `to`.
     static Tween Virtual(float from, float to, float duration, std::function<void(float)> onValue) {
-        auto value = std::make_shared<float>(from);
+        auto value = MakeCore<float>(from);
         return To<float>([value] { return *value; },
                          [value, onValue = std::move(onValue)](const float& v) {
                              *value = v;
@@ -43,36 +43,35 @@ public:
     static Tween Shake(std::function<V()> getter, std::function<void(const V&)> setter,
                        float duration, V strength, int vibrato = 10, float randomness = 90.0f,
                        bool fadeOut = true) {
-        return Start(std::make_shared<ShakeTween<V>>(std::move(getter), std::move(setter), duration,
-                                                     strength, vibrato, randomness, fadeOut));
+        return Start(MakeCore<ShakeTween<V>>(std::move(getter), std::move(setter), duration,
+                                             strength, vibrato, randomness, fadeOut));
     }
 
     template <class V>
     static Tween Punch(std::function<V()> getter, std::function<void(const V&)> setter, V punch,
                        float duration, int vibrato = 10, float elasticity = 1.0f) {
-        return Start(std::make_shared<PunchTween<V>>(std::move(getter), std::move(setter), duration,
-                                                     punch, vibrato, elasticity));
+        return Start(MakeCore<PunchTween<V>>(std::move(getter), std::move(setter), duration, punch,
+                                             vibrato, elasticity));
     }
 
     template <class V>
     static Tween Jump(std::function<V()> getter, std::function<void(const V&)> setter, V end,
                       float power, int jumps, float duration) {
-        return Start(std::make_shared<JumpTween<V>>(std::move(getter), std::move(setter), duration,
-                                                    end, power, jumps));
+        return Start(MakeCore<JumpTween<V>>(std::move(getter), std::move(setter), duration, end,
+                                            power, jumps));
     }
 
     template <class V>
     static Tween Path(std::function<V()> getter, std::function<void(const V&)> setter,
                       std::vector<V> wayPoints, float duration, PathType type = PathType::LINEAR,
                       int resolution = 10) {
-        return Start(std::make_shared<PathTween<V>>(std::move(getter), std::move(setter),
-                                                    std::move(wayPoints), duration, type,
-                                                    resolution));
+        return Start(MakeCore<PathTween<V>>(std::move(getter), std::move(setter),
+                                            std::move(wayPoints), duration, type, resolution));
     }
 
     /// An empty sequence, playing; fill it before the next frame.
     static Sequence NewSequence() {
-        auto core = std::make_shared<SequenceCore>();
+        auto core = MakeCore<SequenceCore>();
         TweenManager::Default().Add(core);
         return Sequence(core);
     }
