@@ -7,7 +7,6 @@
 #include "board/GridType.h"
 #include "control/UserExperienceManagerNormal.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/SilentAudioDevice.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -302,11 +301,6 @@ private:
         }
         mCascades = 0;
         mPlayedMoves = mGame.Visual().playedMoves;
-        // The silent device keeps a record of every sound played, for tests; a long run would
-        // pile them up without end.
-        if (auto* silent = dynamic_cast<engine::SilentAudioDevice*>(&engine::Audio::Device())) {
-            silent->ClearPlays();
-        }
         mLevelFrames = 0;
         mLevelStarted = Clock::now();
     }

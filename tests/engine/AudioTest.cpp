@@ -129,6 +129,33 @@ TEST(SilentAudioDevice, VoicesEndWhenTheirClipWouldHave) {
     EXPECT_EQ(device.Play(nullptr, 1.0f, false), 0u);
 }
 
+TEST(SilentAudioDevice, KeepsOnlyTheLatestPlaysAndStillEndsOlderVoices) {
+    SilentAudioDevice device;
+    auto loop = AudioClip::FromInt16("loop", std::vector<int16_t>(4410));
+    auto tap = AudioClip::FromInt16("tap", std::vector<int16_t>(4410));
+    const VoiceId oldest = device.Play(loop, 1.0f, true);
+    const std::size_t extra = 10;
+    for (std::size_t i = 0; i < SilentAudioDevice::MAX_PLAYS + extra; ++i) {
+        device.Play(tap, static_cast<float>(i) / 1000.0f, false);
+    }
+    auto plays = device.Plays();
+    ASSERT_EQ(plays.size(), SilentAudioDevice::MAX_PLAYS);
+    // Oldest first: the loop and the first taps have gone from the record.
+    EXPECT_FLOAT_EQ(plays.front().volume, static_cast<float>(extra) / 1000.0f);
+    EXPECT_EQ(plays.back().voice, plays.front().voice + SilentAudioDevice::MAX_PLAYS - 1);
+
+    // A voice whose record was overwritten still plays and ends, and leaves the newer records be.
+    EXPECT_TRUE(device.IsPlaying(oldest));
+    device.Advance(0.2);
+    device.Stop(oldest);
+    EXPECT_EQ(device.PlayingCount(), 0);
+    for (const auto& play : device.Plays()) {
+        EXPECT_TRUE(play.ended);
+        EXPECT_FALSE(play.stopped);
+        EXPECT_EQ(play.clipName, "tap");
+    }
+}
+
 TEST(AudioSource, PlayRestartsOneShotsOverlapAndVolumeFollows) {
     SilentAudioDevice device;
     auto music = AudioClip::FromInt16("music", std::vector<int16_t>(44100));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace engine {
 
@@ -11,33 +10,62 @@ VoiceId SilentAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, fl
     if (!clip)
         return 0;
     const VoiceId id = NewVoiceId();
-    PlayRecord record;
+    const uint64_t play = mPlayCount++;
+    if (mRecords.size() < MAX_PLAYS)
+        mRecords.emplace_back();
+    // A reused slot keeps its name's storage, so a full record plays without the heap.
+    PlayRecord& record = mRecords[play % MAX_PLAYS];
     record.voice = id;
-    record.clipName = clip->Name();
+    record.clipName.assign(clip->Name());
     record.volume = std::clamp(volume, 0.0f, 1.0f);
     record.loop = loop;
     record.startedAt = mNow;
-    mPlays.push_back(record);
+    record.playedSeconds = 0;
+    record.ended = false;
+    record.stopped = false;
     // An empty clip is over as soon as it starts, as it would be on a real device.
     if (clip->SampleCount() == 0 && !loop) {
-        mPlays.back().ended = true;
+        record.ended = true;
         return id;
     }
-    mVoices.emplace(id, Voice{clip, record.volume, loop, 0.0, mPlays.size() - 1});
+    mVoices.push_back(Voice{id, clip, record.volume, loop, 0.0, play});
     return id;
 }
 
-void SilentAudioDevice::End(std::map<VoiceId, Voice>::iterator it, bool stopped) {
-    if (it->second.record < mPlays.size()) {
-        PlayRecord& record = mPlays[it->second.record];
-        record.ended = true;
-        record.stopped = stopped;
+std::vector<SilentAudioDevice::PlayRecord> SilentAudioDevice::Plays() const {
+    std::vector<PlayRecord> plays;
+    plays.reserve(mRecords.size());
+    const uint64_t first = mPlayCount - mRecords.size();
+    for (uint64_t play = first; play < mPlayCount; ++play)
+        plays.push_back(mRecords[play % MAX_PLAYS]);
+    return plays;
+}
+
+SilentAudioDevice::PlayRecord* SilentAudioDevice::Record(uint64_t play) {
+    return mPlayCount - play <= mRecords.size() ? &mRecords[play % MAX_PLAYS] : nullptr;
+}
+
+std::vector<SilentAudioDevice::Voice>::iterator SilentAudioDevice::Find(VoiceId voice) {
+    return std::find_if(mVoices.begin(), mVoices.end(),
+                        [voice](const Voice& v) { return v.id == voice; });
+}
+
+std::vector<SilentAudioDevice::Voice>::const_iterator SilentAudioDevice::Find(VoiceId voice) const {
+    return std::find_if(mVoices.begin(), mVoices.end(),
+                        [voice](const Voice& v) { return v.id == voice; });
+}
+
+std::vector<SilentAudioDevice::Voice>::iterator
+SilentAudioDevice::End(std::vector<Voice>::iterator it, bool stopped) {
+    if (PlayRecord* record = Record(it->play)) {
+        record->ended = true;
+        record->stopped = stopped;
     }
-    mVoices.erase(it);
+    return mVoices.erase(it);
 }
 
 void SilentAudioDevice::Stop(VoiceId voice) {
-    auto it = mVoices.find(voice);
+    auto it = Find(voice);
     if (it != mVoices.end())
         End(it, true);
 }
@@ -48,18 +76,18 @@ void SilentAudioDevice::StopAll() {
 }
 
 void SilentAudioDevice::SetVolume(VoiceId voice, float volume) {
-    auto it = mVoices.find(voice);
+    auto it = Find(voice);
     if (it != mVoices.end())
-        it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+        it->volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 bool SilentAudioDevice::IsPlaying(VoiceId voice) const {
-    return mVoices.count(voice) == 1;
+    return Find(voice) != mVoices.end();
 }
 
 float SilentAudioDevice::VoiceVolume(VoiceId voice) const {
-    auto it = mVoices.find(voice);
-    return it == mVoices.end() ? -1.0f : it->second.volume;
+    auto it = Find(voice);
+    return it == mVoices.end() ? -1.0f : it->volume;
 }
 
 void SilentAudioDevice::Advance(double seconds) {
@@ -67,16 +95,14 @@ void SilentAudioDevice::Advance(double seconds) {
         return;
     mNow += seconds;
     for (auto it = mVoices.begin(); it != mVoices.end();) {
-        Voice& voice = it->second;
+        Voice& voice = *it;
         const double length = voice.clip->Duration();
         const double heard = voice.loop ? seconds : std::min(seconds, length - voice.position);
         voice.position += seconds;
-        if (voice.record < mPlays.size())
-            mPlays[voice.record].playedSeconds += heard;
+        if (PlayRecord* record = Record(voice.play))
+            record->playedSeconds += heard;
         if (!voice.loop && voice.position >= length) {
-            auto next = std::next(it);
-            End(it, false);
-            it = next;
+            it = End(it, false);
             continue;
         }
         if (voice.loop && length > 0.0)

@@ -2,16 +2,20 @@
 
 #include "engine/audio/AudioDevice.h"
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 /// A device that plays nothing but keeps time: voices end when their clip would have, so the game
-/// behaves the same with or without sound, and tests can see what played and for how long.
+/// behaves the same with or without sound, and tests can see what played and for how long. It
+/// remembers the last MAX_PLAYS plays, so that a game left running never piles them up, and once
+/// its record is full it plays without touching the heap.
 class SilentAudioDevice : public AudioDevice {
 public:
+    static constexpr std::size_t MAX_PLAYS = 256;
+
     /// One play as it happened.
     struct PlayRecord {
         VoiceId voice = 0;
@@ -37,23 +41,31 @@ public:
 
     /// Seconds this device has been advanced.
     double Now() const { return mNow; }
-    const std::vector<PlayRecord>& Plays() const { return mPlays; }
+    /// The remembered plays, oldest first.
+    std::vector<PlayRecord> Plays() const;
     /// The current volume of a playing voice, or -1.
     float VoiceVolume(VoiceId voice) const;
-    void ClearPlays() { mPlays.clear(); }
 
 private:
     struct Voice {
+        VoiceId id = 0;
         std::shared_ptr<const AudioClip> clip;
         float volume = 0;
         bool loop = false;
         double position = 0;
-        size_t record = 0;
+        /// The number of the voice's play among all plays so far.
+        uint64_t play = 0;
     };
-    void End(std::map<VoiceId, Voice>::iterator it, bool stopped);
+    std::vector<Voice>::iterator Find(VoiceId voice);
+    std::vector<Voice>::const_iterator Find(VoiceId voice) const;
+    /// The record of a play, or null once newer plays have taken its place.
+    PlayRecord* Record(uint64_t play);
+    std::vector<Voice>::iterator End(std::vector<Voice>::iterator it, bool stopped);
 
-    std::map<VoiceId, Voice> mVoices;
-    std::vector<PlayRecord> mPlays;
+    std::vector<Voice> mVoices;
+    /// A ring of the last MAX_PLAYS records; play n is at n % MAX_PLAYS.
+    std::vector<PlayRecord> mRecords;
+    uint64_t mPlayCount = 0;
     double mNow = 0;
 };
 
