@@ -132,6 +132,15 @@ bool BoardMechanic::IsUncagedObjectOnBoundary(int32_t object_id, int32_t directi
 
 BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t direction) const {
     SwapResult result;
+    if (Preview(vertexID, direction, result)) {
+        result.moves = {Move{result.primaryObjectID, vertexID, result.primaryVertexID},
+                        Move{result.secondaryObjectID, result.primaryVertexID, vertexID}};
+    }
+    return result;
+}
+
+bool BoardMechanic::Preview(int32_t vertexID, int32_t direction, SwapResult& result) const {
+    result = SwapResult{};
     result.secondaryVertexID = vertexID;
     result.primaryVertexID = NONE;
     result.primaryToSecondaryDirection = NONE;
@@ -139,19 +148,19 @@ BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t directio
     result.primaryObjectID = NONE;
     result.secondaryObjectID = NONE;
     if (mMesh == nullptr || !mMesh->validVertexID(vertexID)) {
-        return result;
+        return false;
     }
     const int32_t a = mMesh->matchingVertices[static_cast<size_t>(vertexID)].objectID;
     result.primaryObjectID = a;
     if (!ValidDirection(direction)) {
-        return result;
+        return false;
     }
     const int32_t back = MatchingMesh::OPPOSITE[static_cast<size_t>(direction)];
     result.primaryToSecondaryDirection = back;
     const int32_t n = mMesh->getVertexInDirection(vertexID, direction);
     result.primaryVertexID = n;
     if (n == NONE) {
-        return result;
+        return false;
     }
     const auto& neighbour = mMesh->matchingVertices[static_cast<size_t>(n)];
     const int32_t b = neighbour.objectID;
@@ -159,7 +168,7 @@ BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t directio
     if (!mMesh->validObjectID(a) || !mMesh->validObjectID(b) ||
         neighbour.matchCount[static_cast<size_t>(back)] != 0 || IsSwapDisabled(a) ||
         IsSwapDisabled(b)) {
-        return result;
+        return false;
     }
     // Each preview must not count the piece's own old cell, which it is about to leave.
     result.primaryMatchCount = mMesh->PreviewMatchCountForObjectPlacement(n, a);
@@ -169,14 +178,17 @@ BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t directio
     result.primaryBlobCount = mMesh->GetBlobCount(result.primaryMatchCount);
     result.secondaryBlobCount = mMesh->GetBlobCount(result.secondaryMatchCount);
     result.blobCount = result.primaryBlobCount + result.secondaryBlobCount;
-    result.moves = {Move{a, vertexID, n}, Move{b, n, vertexID}};
-    return result;
+    return true;
 }
 
 std::array<BoardMechanic::SwapResult, MatchingMesh::DIRECTIONS>
 BoardMechanic::AllSwaps(int32_t vertexID) const {
-    return {Swap(vertexID, MatchingMesh::LEFT), Swap(vertexID, MatchingMesh::RIGHT),
-            Swap(vertexID, MatchingMesh::UP), Swap(vertexID, MatchingMesh::DOWN)};
+    std::array<SwapResult, MatchingMesh::DIRECTIONS> swaps;
+    for (const int32_t direction :
+         {MatchingMesh::LEFT, MatchingMesh::RIGHT, MatchingMesh::UP, MatchingMesh::DOWN}) {
+        Preview(vertexID, direction, swaps[static_cast<size_t>(direction)]);
+    }
+    return swaps;
 }
 
 BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(int32_t vertexID) {

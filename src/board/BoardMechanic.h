@@ -83,6 +83,8 @@ public:
 
     /// Evaluates, without applying, the swap of the piece on vertexID with its neighbour.
     SwapResult Swap(int32_t vertexID, int32_t direction) const;
+    /// The four swaps of a piece, indexed by direction, evaluated for their matches only: their
+    /// moves stay empty, so that searching the board for a move never touches the heap.
     std::array<SwapResult, MatchingMesh::DIRECTIONS> AllSwaps(int32_t vertexID) const;
     RemoveResult RemoveBlobs(int32_t vertexID);
     RemoveResult RemoveBlobs(const std::vector<Move>& moves);
@@ -112,6 +114,8 @@ public:
     ObjectIDSet mFallBoundarySensitiveObjectIDs;
 
 private:
+    /// Fills in a swap's matches; false when the pieces cannot swap at all.
+    bool Preview(int32_t vertexID, int32_t direction, SwapResult& result) const;
     static bool ValidDirection(int32_t direction) {
         return direction >= 0 && direction < MatchingMesh::DIRECTIONS;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoardMessages.h"
 #include "engine/Math.h"
 #include "engine/routine/Routine.h"
 #include "level/BoosterReward.h"
@@ -139,4 +140,6 @@ private:
 
     /// A move was played since the board was last checked for a possible swap.
     bool mIsBoardUnchecked = false;
+    /// The search's lists, kept so that checking the board does not touch the heap.
+    mutable PossibleDirections mSwapOptions;
 };

@@ -51,11 +51,11 @@ bool LevelManager::HasPossibleMove() const {
         // No board to be stuck.
         return true;
     }
-    PossibleDirections options;
     for (int y = 0; y < BOARD_ROWS; ++y) {
         for (int x = 0; x < BOARD_COLUMNS; ++x) {
-            board->GetPotentialSwapOptions({static_cast<float>(x), static_cast<float>(y)}, options);
-            for (const std::vector<int32_t>& cleared : options) {
+            board->GetPotentialSwapOptions({static_cast<float>(x), static_cast<float>(y)},
+                                           mSwapOptions);
+            for (const std::vector<int32_t>& cleared : mSwapOptions) {
                 if (!cleared.empty()) {
                     return true;
                 }
