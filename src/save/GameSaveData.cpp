@@ -20,6 +20,21 @@ bool GameSaveData::AddToDeserializedData(KeyValueType data) {
     return true;
 }
 
+bool GameSaveData::Update(std::string_view key, std::string_view type, std::string_view value) {
+    auto it = mIndex.find(key);
+    if (it == mIndex.end() || !SaveText::IsValidValue(value)) {
+        return false;
+    }
+    KeyValueType& entry = mOutputData[it->second];
+    if (entry.type != type) {
+        return false;
+    }
+    entry.value.assign(value);
+    entry.as_string.resize(entry.key.size() + entry.type.size() + 2);
+    entry.as_string.append(value);
+    return true;
+}
+
 std::string GameSaveData::SerializeReadable() const {
     size_t length = 0;
     for (const KeyValueType& entry : mOutputData)

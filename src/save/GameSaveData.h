@@ -17,8 +17,12 @@ public:
     /// Stores `value` under `key` as the type T (int32_t, float, uint32_t or std::string).
     /// False, with a log line, when the key or value holds a separator and would break the text.
     template <class T> bool Add(const std::string& key, const T& value) {
-        return AddToDeserializedData(
-            KeyValueType(key, SaveText::ToText(value), std::string(SaveText::TypeName<T>::value)));
+        std::string text = SaveText::ToText(value);
+        constexpr std::string_view type = SaveText::TypeName<T>::value;
+        if (Update(key, type, text)) {
+            return true;
+        }
+        return AddToDeserializedData(KeyValueType(key, std::move(text), std::string(type)));
     }
 
     /// Replaces the entry of the same key in place, or appends it. An entry that could not be read
@@ -52,6 +56,11 @@ public:
     void Clear();
 
 private:
+    /// Rewrites the value of an entry of that key and type in place, in the storage it already
+    /// has (a score saved every removal keeps off the heap); false when there is no such entry or
+    /// the value would break the text, which the full path then handles.
+    bool Update(std::string_view key, std::string_view type, std::string_view value);
+
     /// Entries in insertion order, and where each key sits in it.
     std::vector<KeyValueType> mOutputData;
     std::map<std::string, size_t, std::less<>> mIndex;

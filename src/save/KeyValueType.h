@@ -3,7 +3,8 @@
 #include <string>
 
 /// One entry of the portable save: a named value in text form with the name of its type.
-/// The fields are set once, at construction.
+/// The fields are set at construction; the portable store may later rewrite the value (and with
+/// it as_string) in place.
 class KeyValueType {
 public:
     KeyValueType(std::string key_str, std::string value_str, std::string type_str);

@@ -35,6 +35,11 @@ TEST(CloudTextTest, WritesEntriesByteForByteInInsertionOrder) {
     EXPECT_EQ(data.Serialize(), "level:System.Int32_-3;score:System.Single_0.5;musicVol:System."
                                 "String_1;coins:System.UInt32_4000000000;");
     EXPECT_EQ(data.Entries()[0].as_string, "level:System.Int32_-3");
+    // A shorter value written over a longer one leaves nothing of the old behind.
+    data.Add<int32_t>("level", 1234567);
+    data.Add<int32_t>("level", 7);
+    EXPECT_EQ(data.Entries()[0].value, "7");
+    EXPECT_EQ(data.Entries()[0].as_string, "level:System.Int32_7");
 }
 
 TEST(CloudTextTest, EveryKindReadsBackThroughTheText) {
