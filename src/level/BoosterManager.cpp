@@ -14,6 +14,7 @@
 #include "ui/OrbitImage.h"
 #include "ui/UIUtils.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -173,23 +174,60 @@ engine::SceneObject* BoosterManager::CreateFakeBooster(BoosterType type, engine:
     }
     engine::Canvas* canvas = OrbitUI::UIUtils::MainCanvas();
     engine::SceneObject* parent = canvas ? &canvas->GetObject() : &tray->GetObject();
+    while (!mSpareFakes.empty()) {
+        FakeBooster fake = mSpareFakes.back();
+        mSpareFakes.pop_back();
+        if (!fake.watch.Alive() || fake.object->MarkedForDestroy() ||
+            fake.object->Parent() != parent) {
+            continue;
+        }
+        fake.object->GetTransform().SetPosition(spawnPos);
+        fake.object->GetTransform().SetRotation(engine::Quaternion::Identity());
+        ShowKind(fake, type);
+        fake.object->SetActive(true);
+        mFlyingFakes.push_back(fake);
+        return fake.object;
+    }
     engine::Scene& scene = tray->GetScene();
     engine::SceneObject* copy =
         scene.Instantiate(tray->boosterTemplate, parent, spawnPos, engine::Quaternion::Identity());
     if (!copy) {
         return nullptr;
     }
+    FakeBooster fake{copy, nullptr, copy->Watch()};
     if (auto* booster = copy->GetComponent<OrbitUI::Booster>()) {
-        const int index = static_cast<int>(type);
-        if (booster->imageIcon && booster->imageIcon->image && index >= 0 &&
-            index < static_cast<int>(tray->boosterSprites.size())) {
-            booster->imageIcon->image->SetSprite(tray->boosterSprites[index]);
+        if (booster->imageIcon) {
+            fake.icon = booster->imageIcon->image;
         }
         // A flying copy is only a picture: it must not take presses.
         scene.DestroyImmediate(booster);
     }
+    ShowKind(fake, type);
     copy->SetActive(true);
+    mFlyingFakes.push_back(fake);
     return copy;
+}
+
+void BoosterManager::ShowKind(const FakeBooster& fake, BoosterType type) const {
+    const OrbitUI::BoosterContainer* tray = Tray();
+    const int index = static_cast<int>(type);
+    if (fake.icon && tray && index >= 0 && index < static_cast<int>(tray->boosterSprites.size())) {
+        fake.icon->SetSprite(tray->boosterSprites[static_cast<size_t>(index)]);
+    }
+}
+
+void BoosterManager::ReturnFakeBooster(engine::SceneObject* copy) {
+    auto it = std::find_if(mFlyingFakes.begin(), mFlyingFakes.end(),
+                           [copy](const FakeBooster& fake) { return fake.object == copy; });
+    if (it == mFlyingFakes.end()) {
+        return;
+    }
+    const FakeBooster fake = *it;
+    mFlyingFakes.erase(it);
+    if (fake.watch.Alive()) {
+        fake.object->SetActive(false);
+        mSpareFakes.push_back(fake);
+    }
 }
 
 engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine::Vector3 spawnPos) {
@@ -216,7 +254,7 @@ engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine:
     try {
         AddToBooster(static_cast<int>(type), 1, true);
         if (copy && copyWatch.Alive()) {
-            copy->Destroy();
+            ReturnFakeBooster(copy);
         }
     } catch (const std::exception& e) {
         engine::DebugLog::LogError(std::string("Exception in booster animation: ") + e.what());

@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class SceneObject;
-}
+} // namespace engine
 namespace OrbitUI {
 class Booster;
 class BoosterContainer;
@@ -42,7 +43,11 @@ public:
     static BoosterReward MakeReward(const std::vector<MatchType>& matchTypes);
     /// Flies one copy of the kind's icon to the tray, then counts it in.
     engine::Routine AnimateBoosterCreation(BoosterType type, engine::Vector3 spawnPos);
+    /// A picture of the kind's booster at spawnPos, taken from the spares of earlier fly-ins when
+    /// there is one, so a cascade that earns boosters builds no objects.
     engine::SceneObject* CreateFakeBooster(BoosterType type, engine::Vector3 spawnPos);
+    /// Hides a fly-in's picture and keeps it for the next.
+    void ReturnFakeBooster(engine::SceneObject* copy);
     void SetBoostersActive(bool active);
 
     /// The tray while it lives; nullptr once the scene has destroyed it.
@@ -61,8 +66,18 @@ private:
         LiveBoosters boosters;
     };
 
+    /// A fly-in's picture and the image that shows its kind.
+    struct FakeBooster {
+        engine::SceneObject* object = nullptr;
+        engine::Image* icon = nullptr;
+        engine::LifetimeWatch watch;
+    };
+    void ShowKind(const FakeBooster& fake, BoosterType type) const;
+
     engine::LifetimeWatch mTrayWatch;
     TrayView mTrayView{{this}};
+    std::vector<FakeBooster> mSpareFakes;
+    std::vector<FakeBooster> mFlyingFakes;
 
 public:
     std::unique_ptr<BoosterSaveState> boosterSaveState;

@@ -1,5 +1,6 @@
 #include "LevelTestScene.h"
 #include "engine/DebugLog.h"
+#include "engine/ui/Image.h"
 #include "save/BoosterSaveState.h"
 #include "save/PlayerSaveState.h"
 
@@ -79,6 +80,18 @@ TEST(BoosterManagerTest, EarnedBoosterFliesFromTheFirstMatchAndJoinsTheTrayCount
     EXPECT_FALSE(col->imageGreyOut->GetObject().ActiveSelf());
     // The flying copy is gone and was never a usable booster.
     EXPECT_EQ(s.Scene().FindObjectsOfType<OrbitUI::Booster>(true).size(), 1u);
+
+    // The next fly-in shows the first one's picture again instead of building another.
+    const size_t images = s.Scene().FindObjectsOfType<engine::Image>(true).size();
+    const size_t shown = s.Scene().FindObjectsOfType<engine::Image>(false).size();
+    ASSERT_TRUE(
+        s.level->RewardBoosters(matches, {MatchType::THREE, MatchType::VERTICAL_4}, false));
+    s.engine->RunFrames(2);
+    EXPECT_EQ(s.Scene().FindObjectsOfType<engine::Image>(true).size(), images);
+    EXPECT_GT(s.Scene().FindObjectsOfType<engine::Image>(false).size(), shown) << "it flies";
+    s.engine->RunFrames(30);
+    EXPECT_EQ(col->count, 2);
+    EXPECT_EQ(s.Scene().FindObjectsOfType<engine::Image>(false).size(), shown);
 }
 
 TEST(BoosterManagerTest, TrayIsFilledOnceFromTheSavedCounts) {
