@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -29,15 +30,26 @@ public:
     LifetimeWatch() = default;
     bool Alive() const { return !mToken.expired(); }
     /// True when it was made from a lifetime (as opposed to an empty watch, which never dies).
-    bool Watching() const { return mWatching; }
+    /// A watch made from a lifetime keeps its owner even once expired, which an empty one lacks.
+    bool Watching() const {
+        const std::weak_ptr<char> none;
+        return mToken.owner_before(none) || none.owner_before(mToken);
+    }
 
 private:
     friend class Lifetime;
-    explicit LifetimeWatch(const std::shared_ptr<char>& token) : mToken(token), mWatching(true) {}
+    explicit LifetimeWatch(std::weak_ptr<char> token) : mToken(std::move(token)) {}
+    // Two words, so that callbacks holding a watch or two stay small enough to keep inline.
     std::weak_ptr<char> mToken;
-    bool mWatching = false;
 };
 
-inline LifetimeWatch Lifetime::Watch() const { return LifetimeWatch(mToken); }
+inline LifetimeWatch Lifetime::Watch() const {
+    if (mToken) {
+        return LifetimeWatch(mToken);
+    }
+    // A lifetime already over hands out watches that are dead from the start.
+    static const std::weak_ptr<char> sEnded = std::make_shared<char>(0);
+    return LifetimeWatch(sEnded);
+}
 
 } // namespace engine

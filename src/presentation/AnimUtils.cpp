@@ -25,16 +25,19 @@ engine::Tween AnimUtils::AnimatedJellyScale(engine::Transform& transform, float 
     if (resetScaleToOne) {
         engine::Transform* target = &transform;
         engine::LifetimeWatch alive = transform.GetObject().Watch();
-        // Completing and then being killed must not start the settle twice.
-        auto settled = std::make_shared<bool>(false);
-        auto settle = [target, alive, settled] {
-            if (*settled || !alive.Alive()) {
-                return;
+        auto settle = [target, alive] {
+            if (alive.Alive()) {
+                engine::TransformTweens::Scale(*target, 1.0f, JELLY_RESET_DURATION);
             }
-            *settled = true;
-            engine::TransformTweens::Scale(*target, 1.0f, JELLY_RESET_DURATION);
         };
-        tween.OnComplete(settle).OnKill(settle);
+        // A tween killed with completion runs both: the settle starts once, on completion.
+        std::weak_ptr<engine::TweenCore> self = tween.Core();
+        tween.OnComplete(settle).OnKill([settle, self] {
+            const std::shared_ptr<engine::TweenCore> core = self.lock();
+            if (!core || !core->IsComplete()) {
+                settle();
+            }
+        });
     }
     return tween;
 }

@@ -1,6 +1,7 @@
 # Each engine area appends its tests here, one line per file.
 set(ORBIT_ENGINE_TEST_SOURCES
     engine/RoutineTest.cpp
+    engine/LifetimeTest.cpp
     engine/TimeTest.cpp
     engine/TweenTest.cpp
     engine/TimelinePlayerTest.cpp

@@ -9,6 +9,8 @@
 #include "presentation/OrbitPool.h"
 #include "presentation/SmoothResizeUtil.h"
 
+#include "engine/tween/TweenManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -247,6 +249,18 @@ TEST(EffectsTest, JellyScaleSettlesToOneOnlyWhenAsked) {
         s.Seconds(0.5f);
         const bool atOne = Near(o->GetTransform().LocalScale(), Vector3::One());
         EXPECT_EQ(atOne, c.endsAtOne);
+    }
+
+    {
+        // Killed with completion, both ends of the shake run, but it settles once.
+        EffectsScene s;
+        engine::SceneObject* o = s.Scene().CreateObject("gem");
+        engine::Tween jelly =
+            AnimUtils::AnimatedJellyScale(o->GetTransform(), 0.5f, 0.4f, engine::Ease::LINEAR, true);
+        s.Seconds(0.2f);
+        const uint64_t made = engine::TweenManager::Default().Made();
+        jelly.Kill(true);
+        EXPECT_EQ(engine::TweenManager::Default().Made(), made + 1);
     }
 
     // The shaken object may be gone before the shake ends.
