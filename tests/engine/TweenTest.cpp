@@ -1,4 +1,5 @@
 #include "engine/Lifetime.h"
+#include "engine/ListPool.h"
 #include "engine/Random.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/time/Clock.h"
@@ -542,4 +543,59 @@ TEST_F(TweenTest, PathTweenStartsAtTheTargetAndLooksAhead) {
     EXPECT_EQ(directions[0].y, 0.0f);
     EXPECT_GT(directions[2].y, 0.0f); // heading up at the end
     EXPECT_NEAR(directions[2].x, 0.0f, 1e-6f);
+}
+
+TEST_F(TweenTest, PathTweenHandsItsWayPointListBackOnceLaid) {
+    if (!ListPool<Vec>::ENABLED)
+        GTEST_SKIP() << "lists are plain heap blocks under the address sanitizer";
+    while (ListPool<Vec>::SpareCount() > 0)
+        ListPool<Vec>::Take();
+    std::vector<Vec> wayPoints = ListPool<Vec>::Take();
+    wayPoints.assign({Vec{2, 0, 0}, Vec{2, 2, 0}});
+    const Vec* storage = wayPoints.data();
+    Tweens::Path<Vec>(GetVec(), SetVec(), std::move(wayPoints), 1.0f).SetEase(Ease::LINEAR);
+    EXPECT_EQ(ListPool<Vec>::SpareCount(), 0); // still needed until the path is laid
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(mVec.x, 2.0f);
+    EXPECT_EQ(ListPool<Vec>::SpareCount(), 1);
+    std::vector<Vec> next = ListPool<Vec>::Take();
+    next.push_back({});
+    EXPECT_EQ(next.data(), storage);
+    Step(0.5f);
+    EXPECT_FLOAT_EQ(mVec.y, 2.0f);
+}
+
+TEST_F(TweenTest, SequenceCallbackMayGrowItsOwnSequence) {
+    Sequence s = Tweens::NewSequence();
+    int grows = 0, late = 0;
+    // The callback adds enough items to move the sequence's storage while it runs; it keeps its
+    // state and fires again in the next loop.
+    s.AppendInterval(1.0f)
+        .InsertCallback(0.5f,
+                        [&, tag = std::string("grow")] {
+                            ++grows;
+                            if (grows == 1)
+                                for (int i = 0; i < 20; ++i)
+                                    s.InsertCallback(0.75f, [&] { ++late; });
+                            mLog.push_back(tag);
+                        })
+        .SetLoops(2);
+    Step(0.25f, 8);
+    EXPECT_EQ(grows, 2);
+    EXPECT_EQ(late, 40);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"grow", "grow"}));
+}
+
+TEST_F(TweenTest, VirtualValueReportsEveryStepAndTakesANewEnd) {
+    std::vector<float> seen;
+    Tween v = Tweens::Virtual(2.0f, 4.0f, 1.0f, [&](float x) { seen.push_back(x); });
+    Step(0.5f);
+    Step(0.5f);
+    EXPECT_EQ(seen, (std::vector<float>{3.0f, 4.0f}));
+    Tween w = Tweens::Virtual(0.0f, 1.0f, 1.0f, [&](float x) { seen.push_back(x); });
+    seen.clear();
+    Step(0.5f);
+    EXPECT_TRUE(w.ChangeEndValue(10.0f)); // from where it is now, 0.5, to 10 over a second
+    Step(0.5f);
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 5.25f}));
 }

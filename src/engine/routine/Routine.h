@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine/InlineFunction.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <exception>
-#include <functional>
 #include <utility>
 
 namespace engine {
@@ -100,11 +101,14 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+/// What WaitUntil tests: a tween's or routine's handle fits inside.
+using WaitPredicate = InlineFunction<bool()>;
+
 /// Resumes in the first frame in which the predicate holds, tested once per frame after the
 /// components' update. A predicate that already holds does not suspend at all. Waiting for a tween
 /// to complete is a WaitUntil too (see Tween::WaitForCompletion).
 struct WaitUntil {
-    std::function<bool()> predicate;
+    WaitPredicate predicate;
     bool await_ready() const { return !predicate || predicate(); }
     /// Hands the predicate over to the runner (a wait is awaited once).
     void await_suspend(Routine::Handle h);

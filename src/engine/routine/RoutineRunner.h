@@ -43,7 +43,7 @@ struct RoutineState {
     uint64_t mSuspendOrder = 0;
     int mSuspendFrame = 0;
     double mWaitUntilTime = 0.0;
-    std::function<bool()> mPredicate;
+    WaitPredicate mPredicate;
     bool mRunning = false;
     bool mStopRequested = false;
 };

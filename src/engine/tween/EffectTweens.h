@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/ListPool.h"
 #include "engine/Random.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/Tweener.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -20,8 +20,8 @@ RandomGenerator& TweenRandom();
 /// Tweens that move a 3-component vector (x, y, z members) around a value instead of towards one.
 template <class V> class VectorEffect : public TweenCore {
 public:
-    using Getter = std::function<V()>;
-    using Setter = std::function<void(const V&)>;
+    using Getter = InlineFunction<V()>;
+    using Setter = InlineFunction<void(const V&)>;
 
     VectorEffect(Getter getter, Setter setter, float duration)
         : mGetter(std::move(getter)), mSetter(std::move(setter)) {
@@ -64,11 +64,12 @@ public:
                float duration, V strength, int vibrato, float randomness, bool fadeOut)
         : VectorEffect<V>(std::move(getter), std::move(setter), duration), mStrength(strength),
           mVibrato(std::max(1, vibrato)), mRandomness(std::clamp(randomness, 0.0f, 180.0f)),
-          mFadeOut(fadeOut) {
+          mFadeOut(fadeOut), mPoints(ListPool<Offset>::Take()) {
         // Room for the shake's points now, so that starting it (often later, inside a sequence)
         // touches the heap only when its duration has grown since.
         mPoints.reserve(static_cast<std::size_t>(PointCount()) + 1);
     }
+    ~ShakeTween() override { ListPool<Offset>::Give(std::move(mPoints)); }
 
 protected:
     struct Offset {

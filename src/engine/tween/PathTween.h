@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/ListPool.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenPath.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -15,10 +15,10 @@ namespace engine {
 /// update, the direction towards the point lookAhead (0..1 of the path) further on.
 template <class V> class PathTween : public TweenCore {
 public:
-    using Getter = std::function<V()>;
-    using Setter = std::function<void(const V&)>;
+    using Getter = InlineFunction<V()>;
+    using Setter = InlineFunction<void(const V&)>;
     /// Receives the direction of travel (not normalised, never zero).
-    using Look = std::function<void(float dx, float dy, float dz)>;
+    using Look = InlineFunction<void(float dx, float dy, float dz)>;
 
     PathTween(Getter getter, Setter setter, std::vector<V> wayPoints, float duration, PathType type,
               int resolution)
@@ -28,6 +28,7 @@ public:
         // The path is laid when the tween starts, often frames later inside a sequence.
         mPath.Reserve(mWayPoints.size() + 1, mType, mResolution);
     }
+    ~PathTween() override { ListPool<V>::Give(std::move(mWayPoints)); }
 
     void SetLook(Look look, float lookAhead) {
         mLook = std::move(look);
@@ -50,6 +51,8 @@ protected:
         for (const V& v : mWayPoints)
             mPath.AddWayPoint(ToPoint(v));
         mPath.Finish(mType, mResolution);
+        // The path holds its own copy now; the caller's list can serve the next path.
+        ListPool<V>::Give(std::move(mWayPoints));
         if (mSpeedBased)
             mDuration = mDuration > 0.0f ? mPath.Length() / mDuration : 0.0f;
     }

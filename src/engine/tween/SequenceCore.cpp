@@ -1,10 +1,20 @@
 #include "engine/tween/SequenceCore.h"
 
 #include "engine/DebugLog.h"
+#include "engine/ListPool.h"
 
 #include <algorithm>
 
 namespace engine {
+
+SequenceCore::SequenceCore() {
+    mEase = Ease::LINEAR;
+}
+
+SequenceCore::~SequenceCore() {
+    ListPool<Item>::Give(std::move(mItems));
+    ListPool<std::size_t>::Give(std::move(mDue));
+}
 
 void SequenceCore::Place(float atTime, std::shared_ptr<TweenCore> tween) {
     if (!tween || tween.get() == this)
@@ -34,10 +44,12 @@ void SequenceCore::Place(float atTime, std::shared_ptr<TweenCore> tween) {
 }
 
 void SequenceCore::Reserve() {
-    // Most sequences hold a handful of items: one block up front instead of growing it step by
-    // step.
-    if (mItems.capacity() == 0)
+    // Most sequences hold a handful of items: one block up front (a finished sequence's) instead
+    // of growing it step by step.
+    if (mItems.capacity() == 0) {
+        mItems = ListPool<Item>::Take();
         mItems.reserve(8);
+    }
 }
 
 void SequenceCore::Append(std::shared_ptr<TweenCore> tween) {
@@ -64,11 +76,11 @@ void SequenceCore::PrependInterval(float seconds) {
     mDuration += seconds;
 }
 
-void SequenceCore::AppendCallback(std::function<void()> callback) {
+void SequenceCore::AppendCallback(TweenCallback callback) {
     InsertCallback(mDuration, std::move(callback));
 }
 
-void SequenceCore::InsertCallback(float atTime, std::function<void()> callback) {
+void SequenceCore::InsertCallback(float atTime, TweenCallback callback) {
     if (!callback)
         return;
     atTime = std::max(0.0f, atTime);
@@ -143,24 +155,34 @@ void SequenceCore::PlayTo(float position, bool backwards) {
     if (backwards)
         return;
     // Callbacks fire when the play head passes them going forward; those at 0 at each loop start.
-    std::vector<std::size_t> due;
+    const std::size_t base = mDue.size();
+    if (mDue.capacity() == 0)
+        mDue = ListPool<std::size_t>::Take();
     for (std::size_t i = 0; i < mItems.size(); ++i) {
         const Item& item = mItems[i];
         if (item.callback && (item.at > previous || (fresh && item.at == previous)) &&
             item.at <= position)
-            due.push_back(i);
+            mDue.push_back(i);
     }
-    for (std::size_t i : due) {
-        // A copy: the callback may add to this sequence while it runs.
-        auto callback = mItems[i].callback;
+    const std::size_t end = mDue.size();
+    for (std::size_t d = base; d < end; ++d) {
+        const std::size_t i = mDue[d];
+        // Held aside while it runs: the callback may add to this sequence, which moves the items.
+        TweenCallback callback = std::move(mItems[i].callback);
+        if (!callback)
+            continue; // already running further up (a callback that moved this sequence)
         callback();
+        if (!mReleased && !mItems[i].callback)
+            mItems[i].callback = std::move(callback);
         if (mKilled)
-            return;
+            break;
     }
+    mDue.resize(base);
 }
 
 void SequenceCore::Release() {
     TweenCore::Release();
+    mReleased = true;
     for (Item& item : mItems) {
         if (item.tween) {
             // Whoever waits on a tween of a finished sequence stops waiting.

@@ -2,7 +2,6 @@
 
 #include "engine/tween/TweenCore.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +12,10 @@ namespace engine {
 /// A tween in a sequence starts (reads its start values) when the sequence first reaches it.
 class SequenceCore : public TweenCore {
 public:
-    SequenceCore() { mEase = Ease::LINEAR; }
+    SequenceCore();
+    ~SequenceCore() override;
+    SequenceCore(const SequenceCore&) = delete;
+    SequenceCore& operator=(const SequenceCore&) = delete;
 
     /// Places a tween at the end of the sequence.
     void Append(std::shared_ptr<TweenCore> tween);
@@ -24,8 +26,8 @@ public:
     void AppendInterval(float seconds);
     /// Shifts everything placed so far later by seconds.
     void PrependInterval(float seconds);
-    void AppendCallback(std::function<void()> callback);
-    void InsertCallback(float atTime, std::function<void()> callback);
+    void AppendCallback(TweenCallback callback);
+    void InsertCallback(float atTime, TweenCallback callback);
 
     std::size_t Size() const { return mItems.size(); }
     void Release() override;
@@ -39,7 +41,7 @@ private:
     struct Item {
         float at = 0.0f;
         std::shared_ptr<TweenCore> tween;
-        std::function<void()> callback;
+        TweenCallback callback;
     };
     void Place(float atTime, std::shared_ptr<TweenCore> tween);
     void Reserve();
@@ -47,11 +49,15 @@ private:
     void PlayTo(float position, bool backwards);
 
     std::vector<Item> mItems;
+    // Indices of the callbacks a step passes; nested steps (a callback that moves this sequence)
+    // use the part past their caller's.
+    std::vector<std::size_t> mDue;
     float mLastPlaced = 0.0f;
     float mPosition = 0.0f;
     int mLoop = 0;
     bool mApplied = false;
     bool mFreshLoop = false;
+    bool mReleased = false;
 };
 
 } // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/tween/Tweener.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -73,19 +72,19 @@ public:
         });
     }
 
-    Tween& OnStart(std::function<void()> f) {
+    Tween& OnStart(TweenCallback f) {
         return Set([&](TweenCore& c) { c.mOnStart = std::move(f); });
     }
-    Tween& OnUpdate(std::function<void()> f) {
+    Tween& OnUpdate(TweenCallback f) {
         return Set([&](TweenCore& c) { c.mOnUpdate = std::move(f); });
     }
-    Tween& OnStepComplete(std::function<void()> f) {
+    Tween& OnStepComplete(TweenCallback f) {
         return Set([&](TweenCore& c) { c.mOnStepComplete = std::move(f); });
     }
-    Tween& OnComplete(std::function<void()> f) {
+    Tween& OnComplete(TweenCallback f) {
         return Set([&](TweenCore& c) { c.mOnComplete = std::move(f); });
     }
-    Tween& OnKill(std::function<void()> f) {
+    Tween& OnKill(TweenCallback f) {
         return Set([&](TweenCore& c) { c.mOnKill = std::move(f); });
     }
 
@@ -158,10 +157,10 @@ public:
     Sequence& PrependInterval(float seconds) {
         return Do([&](SequenceCore& s) { s.PrependInterval(seconds); });
     }
-    Sequence& AppendCallback(std::function<void()> f) {
+    Sequence& AppendCallback(TweenCallback f) {
         return Do([&](SequenceCore& s) { s.AppendCallback(std::move(f)); });
     }
-    Sequence& InsertCallback(float atTime, std::function<void()> f) {
+    Sequence& InsertCallback(float atTime, TweenCallback f) {
         return Do([&](SequenceCore& s) { s.InsertCallback(atTime, std::move(f)); });
     }
 

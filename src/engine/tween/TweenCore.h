@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/InlineFunction.h"
 #include "engine/Lifetime.h"
 #include "engine/tween/Ease.h"
 
-#include <functional>
 #include <memory>
 
 namespace engine {
@@ -14,6 +14,10 @@ enum class LoopType {
     YOYO = 1,    ///< back and forth: every second loop runs backwards
     MAX_LOOP_TYPE = 2
 };
+
+/// The callbacks of tweens and sequences: the usual captures (two pointers with their lifetime
+/// watches, or a few pointers and a shared flag) stay inside the tween.
+using TweenCallback = InlineFunction<void()>;
 
 /// The shared machinery of every tween: timing (delay, duration, loops, easing), playing state,
 /// callbacks and the watch on its target. Subclasses capture their start values in Startup() and
@@ -45,16 +49,16 @@ public:
     bool mSnapping = false;
 
     /// Once, when it first plays after its delay (start values have just been read).
-    std::function<void()> mOnStart;
+    TweenCallback mOnStart;
     /// After every change of value.
-    std::function<void()> mOnUpdate;
+    TweenCallback mOnUpdate;
     /// At the end of every loop.
-    std::function<void()> mOnStepComplete;
+    TweenCallback mOnStepComplete;
     /// When it reaches its end (also when Complete or Kill(true) takes it there).
-    std::function<void()> mOnComplete;
+    TweenCallback mOnComplete;
     /// When Kill ends it before it completed on its own (Kill(true) fires OnComplete first), also
     /// by kill-by-target or a destroyed target. A tween that simply completes gets no OnKill.
-    std::function<void()> mOnKill;
+    TweenCallback mOnKill;
 
     bool IsActive() const { return !mKilled; }
     bool IsComplete() const { return mComplete; }

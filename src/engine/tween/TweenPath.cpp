@@ -1,5 +1,7 @@
 #include "engine/tween/TweenPath.h"
 
+#include "engine/ListPool.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,16 @@ std::size_t TweenPath::SampleCount(std::size_t wayPoints, PathType type, int res
     return wayPoints == 0 ? 0 : (wayPoints - 1) * static_cast<std::size_t>(steps) + 1;
 }
 
+TweenPath::~TweenPath() {
+    ListPool<Point>::Give(std::move(mWayPoints));
+    ListPool<Sample>::Give(std::move(mSamples));
+}
+
 void TweenPath::Reserve(std::size_t wayPoints, PathType type, int resolution) {
+    if (mWayPoints.capacity() == 0)
+        mWayPoints = ListPool<Point>::Take();
+    if (mSamples.capacity() == 0)
+        mSamples = ListPool<Sample>::Take();
     mWayPoints.reserve(wayPoints);
     mSamples.reserve(SampleCount(wayPoints, type, resolution));
 }

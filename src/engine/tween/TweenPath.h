@@ -28,6 +28,12 @@ public:
 
     TweenPath() = default;
     TweenPath(std::vector<Point> wayPoints, PathType type, int resolution);
+    TweenPath(const TweenPath&) = default;
+    TweenPath(TweenPath&&) noexcept = default;
+    TweenPath& operator=(const TweenPath&) = default;
+    TweenPath& operator=(TweenPath&&) noexcept = default;
+    /// Hands its lists back to the pool for the next path.
+    ~TweenPath();
 
     /// Makes room for a path of that many way points, so that building one allocates nothing.
     void Reserve(std::size_t wayPoints, PathType type, int resolution);

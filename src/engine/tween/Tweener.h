@@ -3,7 +3,6 @@
 #include "engine/tween/TweenCore.h"
 
 #include <cmath>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -31,8 +30,8 @@ template <class T> struct TweenTraits {
 /// (moves, scales, fades, sizes, virtual values).
 template <class T> class Tweener : public TweenCore {
 public:
-    using Getter = std::function<T()>;
-    using Setter = std::function<void(const T&)>;
+    using Getter = InlineFunction<T()>;
+    using Setter = InlineFunction<void(const T&)>;
 
     Tweener(Getter getter, Setter setter, T end, float duration)
         : mGetter(std::move(getter)), mSetter(std::move(setter)), mEnd(end) {
