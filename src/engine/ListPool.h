@@ -30,14 +30,23 @@ public:
     static constexpr std::size_t MAX_KEPT_BYTES = 16 * 1024;
     static constexpr bool ENABLED = ORBIT_LIST_POOL != 0;
 
-    /// An empty list, with the storage of one handed back earlier when there is one.
-    static std::vector<T> Take() {
+    /// An empty list with the storage of one handed back earlier: the latest one with room for
+    /// atLeast elements, or a new list when none has. Small lists stay for small needs.
+    static std::vector<T> Take(std::size_t atLeast = 0) {
         if constexpr (ENABLED) {
             Spares& spares = sSpares;
-            if (spares.count > 0) {
-                std::vector<T>* kept = spares.At(--spares.count);
+            for (int i = spares.count - 1; i >= 0; --i) {
+                std::vector<T>* kept = spares.At(i);
+                if (kept->capacity() < atLeast)
+                    continue;
                 std::vector<T> list = std::move(*kept);
                 kept->~vector();
+                // The last spare fills the gap.
+                if (--spares.count != i) {
+                    std::vector<T>* last = spares.At(spares.count);
+                    ::new (static_cast<void*>(kept)) std::vector<T>(std::move(*last));
+                    last->~vector();
+                }
                 return list;
             }
         }

@@ -49,6 +49,23 @@ TEST(ListPoolTest, TakeHandsBackTheStorageThatWasGiven) {
     EXPECT_EQ(ListPool<Big>::SpareCount(), 0);
 }
 
+TEST(ListPoolTest, TakeFindsAListWithRoomEnough) {
+    if (!ListPool<Spot>::ENABLED)
+        GTEST_SKIP() << "lists are plain heap blocks under the address sanitizer";
+    Drain<Spot>();
+    for (std::size_t size : {4u, 100u, 6u}) {
+        std::vector<Spot> list;
+        list.reserve(size);
+        ListPool<Spot>::Give(std::move(list));
+    }
+    EXPECT_GE(ListPool<Spot>::Take(50).capacity(), 100u);
+    EXPECT_EQ(ListPool<Spot>::Take(1000).capacity(), 0u); // none fits: a new list, spares kept
+    ASSERT_EQ(ListPool<Spot>::SpareCount(), 2);
+    EXPECT_GE(ListPool<Spot>::Take().capacity(), 6u); // the latest first
+    EXPECT_GE(ListPool<Spot>::Take().capacity(), 4u);
+    EXPECT_EQ(ListPool<Spot>::SpareCount(), 0);
+}
+
 TEST(ListPoolTest, KeepsAtMostItsBound) {
     if (!ListPool<Spot>::ENABLED)
         GTEST_SKIP() << "lists are plain heap blocks under the address sanitizer";

@@ -64,7 +64,8 @@ public:
                float duration, V strength, int vibrato, float randomness, bool fadeOut)
         : VectorEffect<V>(std::move(getter), std::move(setter), duration), mStrength(strength),
           mVibrato(std::max(1, vibrato)), mRandomness(std::clamp(randomness, 0.0f, 180.0f)),
-          mFadeOut(fadeOut), mPoints(ListPool<Offset>::Take()) {
+          mFadeOut(fadeOut),
+          mPoints(ListPool<Offset>::Take(static_cast<std::size_t>(PointCount()) + 1)) {
         // Room for the shake's points now, so that starting it (often later, inside a sequence)
         // touches the heap only when its duration has grown since.
         mPoints.reserve(static_cast<std::size_t>(PointCount()) + 1);

@@ -46,9 +46,10 @@ void SequenceCore::Place(float atTime, std::shared_ptr<TweenCore> tween) {
 void SequenceCore::Reserve() {
     // Most sequences hold a handful of items: one block up front (a finished sequence's) instead
     // of growing it step by step.
+    constexpr std::size_t USUAL = 8;
     if (mItems.capacity() == 0) {
-        mItems = ListPool<Item>::Take();
-        mItems.reserve(8);
+        mItems = ListPool<Item>::Take(USUAL);
+        mItems.reserve(USUAL);
     }
 }
 

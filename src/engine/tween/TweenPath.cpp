@@ -32,12 +32,18 @@ TweenPath::~TweenPath() {
 }
 
 void TweenPath::Reserve(std::size_t wayPoints, PathType type, int resolution) {
-    if (mWayPoints.capacity() == 0)
-        mWayPoints = ListPool<Point>::Take();
-    if (mSamples.capacity() == 0)
-        mSamples = ListPool<Sample>::Take();
+    const std::size_t samples = SampleCount(wayPoints, type, resolution);
+    // An empty list too small swaps for a spare one that fits.
+    if (mWayPoints.empty() && mWayPoints.capacity() < wayPoints) {
+        ListPool<Point>::Give(std::move(mWayPoints));
+        mWayPoints = ListPool<Point>::Take(wayPoints);
+    }
+    if (mSamples.empty() && mSamples.capacity() < samples) {
+        ListPool<Sample>::Give(std::move(mSamples));
+        mSamples = ListPool<Sample>::Take(samples);
+    }
     mWayPoints.reserve(wayPoints);
-    mSamples.reserve(SampleCount(wayPoints, type, resolution));
+    mSamples.reserve(samples);
 }
 
 void TweenPath::Clear() {
