@@ -1,6 +1,7 @@
 # Benchmark sources of the engine, relative to bench/.
 list(APPEND ORBIT_BENCH_SOURCES
     engine/MotionBench.cpp
+    engine/TweenAllocBench.cpp
     engine/PreferenceStoreBench.cpp
     engine/SceneBench.cpp
     engine/ParticleBench.cpp
