@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,8 @@ namespace engine {
 enum class LogLevel { INFO = 0, WARNING = 1, ERROR = 2, MAX_LOG_LEVEL = 3 };
 
 /// The engine's debug log: every line goes to stderr (unless muted) and into an in-memory ring
-/// that tests read. Lines are prefixed with their level.
+/// that tests read. Lines are prefixed with their level. Once the ring is full, a new line takes
+/// the oldest one's slot and storage, so logging in play does not touch the heap.
 class DebugLog {
 public:
     static void Log(std::string_view line) { Write(LogLevel::INFO, line); }
@@ -34,7 +34,13 @@ public:
     static std::string_view Prefix(LogLevel level);
 
 private:
-    static std::deque<std::string> sRing;
+    /// Sized to the capacity at the first line; sRingNext is the slot the next line takes, and
+    /// the sRingCount lines before it are the ones held.
+    static void MakeRing();
+    static std::size_t Oldest();
+    static std::vector<std::string> sRing;
+    static std::size_t sRingNext;
+    static std::size_t sRingCount;
     static std::size_t sRingCapacity;
     static bool sEcho;
     static std::function<void(LogLevel, std::string_view)> sSink;
