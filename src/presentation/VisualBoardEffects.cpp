@@ -4,6 +4,7 @@
 #include "presentation/VisualBoardManager.h"
 
 #include "engine/DebugLog.h"
+#include "engine/ListPool.h"
 #include "engine/Math.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Canvas.h"
@@ -185,7 +186,8 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
     }
     // A colour with no goal of its own falls back to the first goal; when that is the match-any
     // goal the piece has been counted there already and must not count twice.
-    const bool countedAlready = goal && !anyName.empty() && goal->id == anyName && goalID != anyName;
+    const bool countedAlready =
+        goal && !anyName.empty() && goal->id == anyName && goalID != anyName;
     if (!goal) {
         co_return;
     }
@@ -205,10 +207,11 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
         options.type = engine::PathType::CATMULL_ROM;
         options.mode = engine::PathMode::FULL_3D;
         options.resolution = 10;
+        std::vector<engine::Vector3> wayPoints = engine::ListPool<engine::Vector3>::Take();
+        wayPoints.assign({position * FLIGHT_START_SCALE, middle, target});
         flight = engine::Tweens::NewSequence();
-        flight.Insert(0, engine::TransformTweens::Path(
-                             copy->GetTransform(), {position * FLIGHT_START_SCALE, middle, target},
-                             ShuffleSpeed() * 0.5f, options));
+        flight.Insert(0, engine::TransformTweens::Path(copy->GetTransform(), std::move(wayPoints),
+                                                       ShuffleSpeed() * 0.5f, options));
     }
     // The piece's own goal counts now, as the flight leaves, so the level sees it at once.
     if (levelManager && !countedAlready) {

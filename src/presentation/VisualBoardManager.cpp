@@ -5,6 +5,7 @@
 #include "core/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
+#include "engine/ListPool.h"
 #include "engine/Random.h"
 #include "engine/input/Input.h"
 #include "engine/scene/RectTransform.h"
@@ -36,6 +37,7 @@
 #include "ui/UIMarkers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -95,16 +97,32 @@ float ProgressAtFirstWayPoint(const engine::TweenPath& path) {
     return best;
 }
 
-/// What the pieces of one shuffle share: the flights, when the first of them passes its first
-/// marker, and whether the board has been retyped.
-struct ShuffleFlight {
+} // namespace
+
+/// What the pieces of one shuffle share: the flights and the sequence that holds them, when the
+/// first of them passes its first marker, and whether the board has been retyped.
+struct VisualBoardManager::ShuffleFlight {
     std::vector<std::weak_ptr<engine::TweenCore>> paths;
+    std::weak_ptr<engine::TweenCore> clock;
+    float duration = 0.0f;
     /// Below zero until the paths have been laid out (they are when the flights start).
     float firstPass = -1.0f;
     bool isBoardReplaced = false;
 };
 
-} // namespace
+std::shared_ptr<VisualBoardManager::ShuffleFlight> VisualBoardManager::TakeShuffleFlight() {
+    // Still held by an earlier shuffle's callbacks: that one gets to keep it.
+    if (!mShuffleFlight || mShuffleFlight.use_count() > 1) {
+        mShuffleFlight = std::make_shared<ShuffleFlight>();
+    }
+    ShuffleFlight& flight = *mShuffleFlight;
+    flight.paths.clear();
+    flight.clock.reset();
+    flight.duration = 0.0f;
+    flight.firstPass = -1.0f;
+    flight.isBoardReplaced = false;
+    return mShuffleFlight;
+}
 
 VisualBoardManager::VisualBoardManager(LevelManager* levelManager_, GameUI* gameUI_,
                                        GameEffects* gameEffects_)
@@ -427,14 +445,15 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
     }
     const float duration = ShuffleSpeed();
     // The same two markers serve every piece of this shuffle.
-    std::vector<engine::Vector3> markers;
+    std::array<engine::Vector3, 2> markers{};
+    size_t markerCount = 0;
     if (gameUI && gameUI->markers && !gameUI->markers->shuffleTransforms.empty()) {
         const std::vector<engine::RectTransform*>& transforms = gameUI->markers->shuffleTransforms;
         const int count = static_cast<int>(transforms.size());
         for (int i = 0; i < 2; ++i) {
             const engine::RectTransform* marker = transforms[engine::Random::Range(0, count)];
             if (marker) {
-                markers.push_back(marker->LocalPosition());
+                markers[markerCount++] = marker->LocalPosition();
             }
         }
     }
@@ -444,7 +463,9 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
     options.resolution = 10;
 
     engine::Sequence sequence = engine::Tweens::NewSequence();
-    auto flight = std::make_shared<ShuffleFlight>();
+    std::shared_ptr<ShuffleFlight> flight = TakeShuffleFlight();
+    flight->clock = sequence.Core();
+    flight->duration = duration;
     const std::vector<Piece*>& pieces = visualBoard->pieces;
     flight->paths.reserve(std::min(animData.mMovesList.size(), pieces.size()));
     for (size_t i = 0; i < animData.mMovesList.size() && i < pieces.size(); ++i) {
@@ -454,9 +475,11 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
         }
         const BoardPieceMoves& move = animData.mMovesList[i];
         visualBoard->SetPiece(piece, move.mEnd[0], move.mEnd[1]);
-        std::vector<engine::Vector3> wayPoints;
-        wayPoints.reserve(markers.size() + 1);
-        wayPoints.assign(markers.begin(), markers.end());
+        // The path hands the list back to the pool once it has laid its points.
+        std::vector<engine::Vector3> wayPoints = engine::ListPool<engine::Vector3>::Take();
+        wayPoints.reserve(markerCount + 1);
+        wayPoints.assign(markers.begin(),
+                         markers.begin() + static_cast<std::ptrdiff_t>(markerCount));
         wayPoints.push_back(visualBoard->GetGridLocation(move.mEnd[0], move.mEnd[1]));
         engine::Tween path = engine::TransformTweens::LocalPath(
             piece->GetTransform(), std::move(wayPoints), duration, options);
@@ -479,9 +502,8 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
     // The types change once, when the first piece passes its first marker. Every piece starts
     // together with the same duration and curve, so the sequence's own clock tells how far
     // along its path each one is; the earliest pass is read off the paths once they are laid.
-    std::weak_ptr<engine::TweenCore> clock = sequence.Core();
-    sequence.OnUpdate([clock, replace, flight, duration] {
-        const std::shared_ptr<engine::TweenCore> core = clock.lock();
+    sequence.OnUpdate([replace, flight] {
+        const std::shared_ptr<engine::TweenCore> core = flight->clock.lock();
         if (!core || flight->isBoardReplaced) {
             return;
         }
@@ -496,6 +518,7 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
             }
             flight->firstPass = first;
         }
+        const float duration = flight->duration;
         const float linear =
             duration > 0 ? std::clamp(core->Elapsed() / duration, 0.0f, 1.0f) : 1.0f;
         if (std::clamp(engine::Evaluate(engine::Ease::IN_OUT_BACK, linear), 0.0f, 1.0f) >=
@@ -600,7 +623,8 @@ void VisualBoardManager::UnhiglightPieces() {
 }
 
 std::vector<Piece*> VisualBoardManager::GetPieces(const std::vector<BoardPieceMoves>& moves) const {
-    std::vector<Piece*> pieces;
+    // From the pool: a removal step's list travels on to the score effect, which hands it back.
+    std::vector<Piece*> pieces = engine::ListPool<Piece*>::Take();
     pieces.reserve(moves.size());
     for (const BoardPieceMoves& move : moves) {
         pieces.push_back(board ? board->GetPiece(move.mStart[0], move.mStart[1]) : nullptr);

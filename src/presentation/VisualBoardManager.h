@@ -6,10 +6,10 @@
 #include "board/BoardUpdateInformation.h"
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
+#include "engine/RingQueue.h"
 #include "engine/routine/Routine.h"
 #include "matching/MatchType.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,8 +101,8 @@ public:
 
     UserExperienceManager* ueManager = nullptr;
     OrbitAPI* orbitAPI = nullptr;
-    std::deque<BoardMove> queue;
-    std::deque<OrbitUI::Piece*> removedPieces;
+    engine::RingQueue<BoardMove> queue;
+    engine::RingQueue<OrbitUI::Piece*> removedPieces;
     GameUI* gameUI = nullptr;
     GameEffects* gameEffects = nullptr;
     OrbitUI::Board* visualBoard = nullptr;
@@ -145,4 +145,8 @@ private:
     /// lists grow.
     std::vector<std::vector<OrbitUI::Piece*>> mMatches;
     std::vector<MatchType> mMatchTypes;
+    /// What the pieces of one shuffle share; the last one is reused once its flights are over.
+    struct ShuffleFlight;
+    std::shared_ptr<ShuffleFlight> mShuffleFlight;
+    std::shared_ptr<ShuffleFlight> TakeShuffleFlight();
 };

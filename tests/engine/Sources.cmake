@@ -2,8 +2,12 @@
 set(ORBIT_ENGINE_TEST_SOURCES
     engine/RoutineTest.cpp
     engine/LifetimeTest.cpp
+    engine/DebugLogTest.cpp
+    engine/RingQueueTest.cpp
     engine/TimeTest.cpp
     engine/TweenTest.cpp
+    engine/InlineFunctionTest.cpp
+    engine/ListPoolTest.cpp
     engine/TimelinePlayerTest.cpp
     engine/TransformTweensTest.cpp
     engine/DrawListTest.cpp
