@@ -142,16 +142,24 @@ void BoosterManager::AddToBooster(int typeID, int amount, bool isIncremental) {
 
 BoosterReward BoosterManager::MakeReward(const std::vector<MatchType>& matchTypes) {
     BoosterReward reward;
-    for (MatchType type : matchTypes) {
-        AppendReward(type, reward);
-    }
+    FillReward(matchTypes, reward);
     return reward;
 }
 
-BoosterReward
+void BoosterManager::FillReward(const std::vector<MatchType>& matchTypes, BoosterReward& reward) {
+    reward.boosters.clear();
+    reward.rarities.clear();
+    reward.centerIndexOfMatch = {};
+    for (MatchType type : matchTypes) {
+        AppendReward(type, reward);
+    }
+}
+
+const BoosterReward&
 BoosterManager::ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
                                        const std::vector<engine::Vector3>& spawnPositions) {
-    BoosterReward reward = MakeReward(matchTypes);
+    BoosterReward& reward = mReward;
+    FillReward(matchTypes, reward);
     if (!spawnPositions.empty()) {
         reward.centerIndexOfMatch = spawnPositions.front();
     }

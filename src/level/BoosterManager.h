@@ -36,9 +36,9 @@ public:
     /// The kind's booster is created (count 0, and its tutorial started) the first time.
     void AddToBooster(int typeID, int amount, bool isIncremental);
     /// The boosters a removal step's match shapes earn, in order; starts their fly-ins from the
-    /// first position.
-    BoosterReward ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
-                                         const std::vector<engine::Vector3>& spawnPositions);
+    /// first position. The reward is kept here (its lists reused) until the next call.
+    const BoosterReward& ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
+                                                const std::vector<engine::Vector3>& spawnPositions);
     /// The reward table without any animation.
     static BoosterReward MakeReward(const std::vector<MatchType>& matchTypes);
     /// Flies one copy of the kind's icon to the tray, then counts it in.
@@ -74,8 +74,11 @@ private:
     };
     void ShowKind(const FakeBooster& fake, BoosterType type) const;
 
+    static void FillReward(const std::vector<MatchType>& matchTypes, BoosterReward& reward);
+
     engine::LifetimeWatch mTrayWatch;
     TrayView mTrayView{{this}};
+    BoosterReward mReward;
     std::vector<FakeBooster> mSpareFakes;
     std::vector<FakeBooster> mFlyingFakes;
 

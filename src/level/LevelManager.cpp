@@ -134,27 +134,28 @@ void LevelManager::UpdateScore(int amount, bool isIncremental) {
     playerProgressManager->UpdateScore(amount, isIncremental);
 }
 
-std::optional<BoosterReward>
+const BoosterReward*
 LevelManager::RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,
                              const std::vector<MatchType>& matchTypes, bool isBoosterMove) {
     if (isBoosterMove) {
-        return std::nullopt;
+        return nullptr;
     }
     bool earnsAny = false;
     for (MatchType type : matchTypes) {
         earnsAny = earnsAny || static_cast<int>(type) > static_cast<int>(MatchType::THREE);
     }
     if (!earnsAny) {
-        return std::nullopt;
+        return nullptr;
     }
-    std::vector<engine::Vector3> positions;
+    std::vector<engine::Vector3>& positions = mRewardPositions;
+    positions.clear();
     for (const auto& pieces : matches) {
         const std::size_t middle = pieces.size() / 2;
         positions.push_back(middle < pieces.size() && pieces[middle]
                                 ? pieces[middle]->GetTransform().Position()
                                 : engine::Vector3{});
     }
-    return boosterManager->ConvertToBoosterReward(matchTypes, positions);
+    return &boosterManager->ConvertToBoosterReward(matchTypes, positions);
 }
 
 bool LevelManager::IsLevelWon() const {

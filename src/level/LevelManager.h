@@ -82,10 +82,11 @@ public:
     int AddToScore(int piecesRemoved);
     int GetPoints(int piecesRemoved) const;
     void UpdateScore(int amount, bool isIncremental);
-    /// Nothing for a booster's own removal or a step of plain threes.
-    std::optional<BoosterReward>
-    RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,
-                   const std::vector<MatchType>& matchTypes, bool isBoosterMove);
+    /// Nothing (null) for a booster's own removal or a step of plain threes; otherwise the
+    /// booster manager's reward, valid until the next step's.
+    const BoosterReward* RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,
+                                        const std::vector<MatchType>& matchTypes,
+                                        bool isBoosterMove);
     /// Goals met, and the success window not already showing.
     bool IsLevelWon() const;
     bool IsLevelFailed() const { return movesLeft <= 0; }
@@ -140,6 +141,8 @@ private:
 
     /// A move was played since the board was last checked for a possible swap.
     bool mIsBoardUnchecked = false;
+    /// Where a step's matches are, kept for the next step's rewards.
+    std::vector<engine::Vector3> mRewardPositions;
     /// The search's lists, kept so that checking the board does not touch the heap.
     mutable PossibleDirections mSwapOptions;
 };

@@ -77,8 +77,15 @@ void Group(const std::vector<Piece>& pieces, std::vector<std::vector<Piece>>& gr
     // One name or none: the whole list is one group.
     const bool single = count <= 1;
     count = single ? 1 : count;
-    if (groups.size() > count) {
-        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(count), groups.end());
+    // Lists of a step with fewer groups wait here for the next step with more.
+    thread_local std::vector<std::vector<Piece>> spare;
+    while (groups.size() > count) {
+        spare.push_back(std::move(groups.back()));
+        groups.pop_back();
+    }
+    while (groups.size() < count && !spare.empty()) {
+        groups.push_back(std::move(spare.back()));
+        spare.pop_back();
     }
     groups.resize(count);
     for (std::vector<Piece>& group : groups) {
