@@ -29,7 +29,8 @@
 namespace {
 
 constexpr int START_UP_FRAMES = 1200;
-constexpr int WARM_UP_MOVES = 20;
+// Long enough for every pool, list and ring of the playback to have reached its largest size.
+constexpr int WARM_UP_MOVES = 1000;
 constexpr int GRID = 7;
 
 /// The game started headless up to its main loop, kept playing: a swap's cascade with a shuffle
@@ -133,7 +134,7 @@ void BM_PlaybackAllocationsByFrame(benchmark::State& state) {
         state.SkipWithError("the game did not reach its main loop");
         return;
     }
-    for (int frame = 0; game.Moves() < WARM_UP_MOVES && frame < 20000; ++frame) {
+    for (int frame = 0; game.Moves() < WARM_UP_MOVES && frame < 1000000; ++frame) {
         game.KeepPlaying();
         game.Engine().RunFrame();
     }
@@ -142,9 +143,11 @@ void BM_PlaybackAllocationsByFrame(benchmark::State& state) {
     struct Tally {
         uint64_t allocations = 0;
         uint64_t frames = 0;
+        uint64_t allocatingFrames = 0;
         void Add(uint64_t count) {
             allocations += count;
             ++frames;
+            allocatingFrames += count > 0 ? 1 : 0;
         }
         double PerFrame() const {
             return frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
@@ -177,6 +180,7 @@ void BM_PlaybackAllocationsByFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = playing.PerFrame();
     state.counters["allocs/frame_no_step"] = noStep.PerFrame();
     state.counters["allocs/frame_nothing_new"] = nothingNew.PerFrame();
+    state.counters["allocating_frames"] = static_cast<double>(playing.allocatingFrames);
     state.counters["playing_frames"] = static_cast<double>(playing.frames);
     state.counters["no_step_frames"] = static_cast<double>(noStep.frames);
     state.counters["nothing_new_frames"] = static_cast<double>(nothingNew.frames);

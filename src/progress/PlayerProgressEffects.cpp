@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -189,7 +190,9 @@ void PlayerProgressEffects::RatingBand(int& min, int& max) const {
     }
     min = maxY;
     max = minY;
-    engine::DebugLog::Log("min: " + std::to_string(min) + ", max: " + std::to_string(max));
+    char line[48];
+    const int length = std::snprintf(line, sizeof line, "min: %d, max: %d", min, max);
+    engine::DebugLog::Log(std::string_view(line, static_cast<std::size_t>(std::max(length, 0))));
     // A band given upside down (the built-in one without a backdrop is) still holds its heights.
     if (min > max) {
         std::swap(min, max);

@@ -1,5 +1,6 @@
 #include "progress/PlayerProgressManager.h"
 
+#include "engine/ListPool.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -65,5 +66,6 @@ engine::Routine PlayerProgressManager::PlayScoreEffect(std::vector<OrbitUI::Piec
             host->StartRoutine(fx.ShowScorePopup(at, perPiece));
         }
     }
+    engine::ListPool<OrbitUI::Piece*>::Give(std::move(removedPieces));
     co_await fx.ShowRatingPopup(points);
 }

@@ -255,8 +255,8 @@ TEST(EffectsTest, JellyScaleSettlesToOneOnlyWhenAsked) {
         // Killed with completion, both ends of the shake run, but it settles once.
         EffectsScene s;
         engine::SceneObject* o = s.Scene().CreateObject("gem");
-        engine::Tween jelly =
-            AnimUtils::AnimatedJellyScale(o->GetTransform(), 0.5f, 0.4f, engine::Ease::LINEAR, true);
+        engine::Tween jelly = AnimUtils::AnimatedJellyScale(o->GetTransform(), 0.5f, 0.4f,
+                                                            engine::Ease::LINEAR, true);
         s.Seconds(0.2f);
         const uint64_t made = engine::TweenManager::Default().Made();
         jelly.Kill(true);
