@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -18,6 +19,13 @@ struct Mathf {
     /// Where v lies between a and b, 0..1; 0 when a == b.
     static constexpr float InverseLerp(float a, float b, float v) {
         return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+    }
+    /// value + amount, held at the ends of int instead of wrapping round: saved counts come from
+    /// outside and may already sit at the top.
+    static constexpr int AddSaturated(int value, int amount) {
+        const long long sum = static_cast<long long>(value) + amount;
+        return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
     }
     static bool Approximately(float a, float b, float tolerance = 1e-5f) {
         return std::fabs(a - b) <= tolerance * std::max(1.0f, std::max(std::fabs(a), std::fabs(b)));

@@ -2,6 +2,7 @@
 #include "control/InputManager.h"
 #include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
+#include "engine/Math.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -79,7 +80,7 @@ void Booster::OnDestroy() {
 
 void Booster::Add(int amount, bool isIncremental) {
     if (isIncremental) {
-        count += amount;
+        count = engine::Mathf::AddSaturated(count, amount);
         if (boosterSaveState) {
             boosterSaveState->Save(typeID, count);
         }

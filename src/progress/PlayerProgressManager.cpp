@@ -1,6 +1,7 @@
 #include "progress/PlayerProgressManager.h"
 
 #include "engine/ListPool.h"
+#include "engine/Math.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -10,18 +11,7 @@
 #include "shell/OrbitAPI.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
-
-namespace {
-
-// A saved number near the top (an edited or damaged save) stays there instead of wrapping round.
-int AddUpToMax(int value, int amount) {
-    return value > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
-                                                            : value + amount;
-}
-
-} // namespace
 
 PlayerProgressManager::PlayerProgressManager(GameUI* ui, GameEffects* effects)
     : playerProgressUI(ui ? ui->playerProgress : nullptr),
@@ -32,7 +22,7 @@ void PlayerProgressManager::UpdateScore(int amount, bool isIncremental) {
     if (amount < 0) {
         return;
     }
-    score = isIncremental ? AddUpToMax(score, amount) : amount;
+    score = isIncremental ? engine::Mathf::AddSaturated(score, amount) : amount;
     if (playerProgressUI && playerProgressUI->textScore) {
         playerProgressUI->textScore->SetText(std::to_string(score));
     }
@@ -43,7 +33,7 @@ void PlayerProgressManager::UpdateLevel(int amount, bool isIncremental) {
     if (amount < 0) {
         return;
     }
-    level = isIncremental ? AddUpToMax(level, amount) : amount;
+    level = isIncremental ? engine::Mathf::AddSaturated(level, amount) : amount;
     if (playerProgressUI && playerProgressUI->textLevel) {
         playerProgressUI->textLevel->SetText("MISSION " + std::to_string(level));
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <set>
 
 using level_test::LevelScene;
@@ -392,4 +393,14 @@ TEST(BoosterTrayTest, DragCutOffByInputSwitchingOffLeavesNothingBehind) {
     ASSERT_TRUE(s.Run(s.level->Update()));
     s.DragBooster(0, boardview::BoardViewScene::Centre(4, 4));
     EXPECT_EQ(s.Count(0), 0) << "the interrupted booster is usable again";
+}
+
+// A count saved at the top of int (an edited or damaged save) stays there when one more is
+// earned, instead of wrapping round to a negative count that greys the booster out.
+TEST(BoosterTrayTest, CountSavedAtTheTopStaysThereWhenOneMoreIsEarned) {
+    TrayScene s({INT_MAX, 1, -1});
+    s.level->UpdateBooster(0, 1, true);
+    EXPECT_EQ(s.Count(0), INT_MAX);
+    EXPECT_EQ(s.store->GetInt("booster0", -1), INT_MAX);
+    EXPECT_FALSE(s.Grey(0));
 }
