@@ -5,48 +5,34 @@
 #include "content/GameScene.h"
 #include "engine/app/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/tween/TweenManager.h"
-#include "save/PlayerSaveState.h"
-#include "shell/OrbitAPI.h"
+#include "game/GameStatics.h"
 
 #include <memory>
 
 namespace content_test {
 
-struct ContentScene {
+struct ContentScene : shell_test::GameStatics {
     /// Headless, 1080 x 1920 unless told. With startUp false the facade is there but runs no
     /// start-up.
-    explicit ContentScene(bool startUp = false, int width = 1080, int height = 1920) {
+    explicit ContentScene(bool startUp = false, int width = 1080, int height = 1920)
+        : GameStatics(startUp) {
         engine::HeadlessBackend::Options options;
         options.width = width;
         options.height = height;
-        Init(std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(options)),
-             startUp);
+        Init(std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>(options)));
     }
     /// On an engine made by the caller (an offscreen window, say).
-    ContentScene(std::unique_ptr<engine::Engine> made, bool startUp) {
-        Init(std::move(made), startUp);
-    }
-    ~ContentScene() {
-        engine.reset();
-        engine::TweenManager::Default().Clear();
-        PlayerSaveState::ResetSharedStores();
-        OrbitAPI::playerSaveState.reset();
-        OrbitAPI::sStartUpOnStart = true;
+    ContentScene(std::unique_ptr<engine::Engine> made, bool startUp) : GameStatics(startUp) {
+        Init(std::move(made));
     }
 
     engine::Scene& Scene() { return engine->GetScene(); }
 
-    std::shared_ptr<engine::MemoryPreferenceStore> store =
-        std::make_shared<engine::MemoryPreferenceStore>();
     std::unique_ptr<engine::Engine> engine;
     content::GameScene parts;
 
 private:
-    void Init(std::unique_ptr<engine::Engine> made, bool startUp) {
-        PlayerSaveState::UsePreferenceStore(store);
-        OrbitAPI::sStartUpOnStart = startUp;
+    void Init(std::unique_ptr<engine::Engine> made) {
         engine = std::move(made);
         parts = content::BuildGameScene(engine->GetScene());
     }

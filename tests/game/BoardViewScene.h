@@ -2,12 +2,15 @@
 
 // The board view on the headless engine: a 7 x 7 board of 100-pixel pieces whose lower-left
 // corner is at (100, 300) on an overlay canvas, the facade with a running game core (board and
-// control managers), and helpers to find a cell's centre on screen.
+// control managers), and helpers to find a cell's centre on screen. Tests that play pieces add
+// the colour types with InitColourBoard.
 
 #include "ShellTestScene.h"
 #include "board/BoardManager.h"
 #include "control/ControlManagers.h"
+#include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
+#include "engine/routine/RoutineRunner.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "presentation/Piece.h"
@@ -67,6 +70,31 @@ struct BoardViewScene : shell_test::ShellScene {
         return sprite;
     }
 
+    /// Six plain colour types (sprites n0 to n5), the match-any sprite and a template for spare
+    /// pieces; then the board is made and every piece shows its type.
+    void InitColourBoard() {
+        for (int i = 0; i < 6; ++i) {
+            engine::SceneObject* o = AddBox("n" + std::to_string(i), 0, 0, 10, 10);
+            auto* type = o->AddComponent<OrbitUI::OrbitGridType>();
+            type->boardType = OrbitUI::BoardType::NORMAL;
+            type->uiImage = o->GetComponent<engine::Image>();
+            type->uiImage->SetSprite(Sprite("n" + std::to_string(i)));
+        }
+        board->BuildEditorLinks();
+        grid->matchAnySprite = Sprite("any");
+        board->pieceTemplate = engine::Prefab(
+            "spare",
+            [](engine::SceneObject& root) {
+                root.AddComponent<engine::Image>();
+                root.AddComponent<OrbitUI::Piece>()->image = root.GetComponent<engine::Image>();
+            },
+            true);
+        board->Init();
+        for (OrbitUI::Piece* piece : board->pieces) {
+            piece->UpdateSprite();
+        }
+    }
+
     BoardManager& Boards() { return *facade->gameManager->Get<BoardManager>(ManagerTypes::BOARD); }
 
     /// The packets of the first swap, scanning the board, that clears something.
@@ -88,6 +116,20 @@ struct BoardViewScene : shell_test::ShellScene {
             }
         }
         return {};
+    }
+
+    UserExperienceManager* Ux() {
+        return facade->gameManager->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
+    }
+
+    /// Runs the routine to its end; false when it was still running after `frames` frames.
+    bool Run(engine::Routine routine, int frames = 3000) {
+        engine::RoutineRunner& runner = engine::RoutineRunner::Default();
+        const engine::RoutineHandle handle = runner.Start(std::move(routine));
+        for (int i = 0; i < frames && runner.IsRunning(handle); ++i) {
+            engine->RunFrame();
+        }
+        return !runner.IsRunning(handle);
     }
 
     static engine::Vector2 Centre(int x, int y) {

@@ -18,28 +18,11 @@
 
 using engine::Vector3;
 using OrbitUI::OrbitParticleSystem;
+using shell_test::Burst;
+using shell_test::CountLines;
 using shell_test::ShellScene;
 
 namespace {
-
-int CountLines(std::string_view text) {
-    const auto lines = engine::DebugLog::Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const auto& line) {
-        return line.find(text) != std::string::npos;
-    }));
-}
-
-/// A short burst: every particle is gone a little after 0.25 s.
-engine::Prefab Burst(const std::string& name) {
-    return engine::Prefab(name, [](engine::SceneObject& root) {
-        engine::ParticleEffect effect;
-        effect.burstCount = 5;
-        effect.duration = 0.1f;
-        effect.lifetimeMin = effect.lifetimeMax = 0.15f;
-        auto* ps = root.AddComponent<engine::ParticleSystem>(effect);
-        root.AddComponent<OrbitParticleSystem>()->ps = ps;
-    });
-}
 
 /// A scene and the logs of the pools, which the game keeps on.
 struct EffectsScene : ShellScene {

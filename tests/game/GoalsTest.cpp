@@ -26,6 +26,8 @@
 
 using OrbitUI::Goal;
 using OrbitUI::GoalsContainer;
+using shell_test::Burst;
+using shell_test::CountLines;
 using SpritePtr = GoalLevelSource::SpritePtr;
 
 namespace {
@@ -62,15 +64,7 @@ public:
 struct GoalsScene : shell_test::ShellScene {
     GoalsScene() {
         engine::DebugLog::ClearRing();
-        engine::SceneObject* row = AddBox("goals", 0, 1600, 1080, 200);
-        container = row->AddComponent<GoalsContainer>();
-        engine::SceneObject* layoutObject = Scene().CreateRectObject("layout", row);
-        container->layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
-        container->layout->layoutRect = layoutObject->GetRectTransform();
-        container->goalTemplate = Scene().RegisterPrefab(
-            "goalTemplate", [](engine::SceneObject& root) { OrbitUI::BuildGoalTemplate(root); },
-            true);
-        ui->goalsContainer = container;
+        container = AddGoalsRow();
         constants->GOAL_TARGET_RANGE = {3, 1};
     }
 
@@ -98,13 +92,6 @@ struct GoalsScene : shell_test::ShellScene {
     GoalsContainer* container = nullptr;
     std::unique_ptr<GoalManager> manager;
 };
-
-int CountLines(std::string_view text) {
-    const auto lines = engine::DebugLog::Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const auto& line) {
-        return line.find(text) != std::string::npos;
-    }));
-}
 
 } // namespace
 
@@ -311,18 +298,6 @@ TEST(GoalsTest, ManagerCopesWithItsRowDestroyedFirst) {
 }
 
 namespace {
-
-/// A short burst for the sparkle.
-engine::Prefab Burst(const std::string& name) {
-    return engine::Prefab(name, [](engine::SceneObject& root) {
-        engine::ParticleEffect effect;
-        effect.burstCount = 5;
-        effect.duration = 0.1f;
-        effect.lifetimeMin = effect.lifetimeMax = 0.15f;
-        auto* ps = root.AddComponent<engine::ParticleSystem>(effect);
-        root.AddComponent<OrbitUI::OrbitParticleSystem>()->ps = ps;
-    });
-}
 
 /// A space background with its ships and markers near the goals row, so the pick-up finishes
 /// in a few seconds at the icons' homing speed.

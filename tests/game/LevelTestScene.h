@@ -42,37 +42,10 @@ struct LevelScene : boardview::BoardViewScene {
         constants->FALL_SPEED = 0.1f;
         constants->SHUFFLE_SPEED = 0.1f;
         constants->BOOSTER_FLY_IN_SPEED = 0.1f;
-        for (int i = 0; i < 6; ++i) {
-            engine::SceneObject* o = AddBox("n" + std::to_string(i), 0, 0, 10, 10);
-            auto* type = o->AddComponent<OrbitUI::OrbitGridType>();
-            type->boardType = OrbitUI::BoardType::NORMAL;
-            type->uiImage = o->GetComponent<engine::Image>();
-            type->uiImage->SetSprite(Sprite("n" + std::to_string(i)));
-        }
-        board->BuildEditorLinks();
-        grid->matchAnySprite = Sprite("any");
-        board->pieceTemplate = engine::Prefab(
-            "spare",
-            [](engine::SceneObject& root) {
-                root.AddComponent<engine::Image>();
-                root.AddComponent<OrbitUI::Piece>()->image = root.GetComponent<engine::Image>();
-            },
-            true);
-        board->Init();
-        for (OrbitUI::Piece* piece : board->pieces) {
-            piece->UpdateSprite();
-        }
+        InitColourBoard();
         ui->visualBoard = board;
 
-        engine::SceneObject* row = AddBox("goals", 0, 1600, 1080, 200);
-        goals = row->AddComponent<OrbitUI::GoalsContainer>();
-        engine::SceneObject* layoutObject = Scene().CreateRectObject("layout", row);
-        goals->layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
-        goals->layout->layoutRect = layoutObject->GetRectTransform();
-        goals->goalTemplate = Scene().RegisterPrefab(
-            "goalTemplate", [](engine::SceneObject& root) { OrbitUI::BuildGoalTemplate(root); },
-            true);
-        ui->goalsContainer = goals;
+        goals = AddGoalsRow();
 
         engine::SceneObject* panel = AddBox("progress", 0, 1800, 1080, 120);
         progress = panel->AddComponent<OrbitUI::PlayerProgress>();
@@ -141,19 +114,6 @@ struct LevelScene : boardview::BoardViewScene {
         vbm = level->visualBoardManager.get();
     }
 
-    UserExperienceManager* Ux() {
-        return facade->gameManager->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
-    }
-
-    /// Runs the routine to its end; false when it was still running after `frames` frames.
-    bool Run(engine::Routine routine, int frames = 3000) {
-        engine::RoutineRunner& runner = engine::RoutineRunner::Default();
-        const engine::RoutineHandle handle = runner.Start(std::move(routine));
-        for (int i = 0; i < frames && runner.IsRunning(handle); ++i) {
-            engine->RunFrame();
-        }
-        return !runner.IsRunning(handle);
-    }
     /// Runs frames until `done` holds; false when it still did not after `frames` frames.
     template <class Done> bool RunUntil(Done done, int frames = 3000) {
         for (int i = 0; i < frames && !done(); ++i) {

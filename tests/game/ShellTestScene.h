@@ -1,35 +1,39 @@
 #pragma once
 
+#include "GameStatics.h"
+#include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "presentation/GameEffects.h"
-#include "save/PlayerSaveState.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "presentation/OrbitParticleSystem.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 #include "shell/OrbitRefs.h"
+#include "ui/SmoothHorizontalLayout.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace shell_test {
 
 /// The game's three named roots, the constants, the scene references and the facade, on the
 /// headless engine with an overlay canvas in screen pixels.
-struct ShellScene {
-    explicit ShellScene(bool withFacade = true) {
-        // The parts are driven one by one here, never by the start-up sequence.
-        OrbitAPI::sStartUpOnStart = false;
-        PlayerSaveState::UsePreferenceStore(store);
+struct ShellScene : GameStatics {
+    // The parts are driven one by one here, never by the start-up sequence.
+    explicit ShellScene(bool withFacade = true) : GameStatics(false) {
         engine::HeadlessBackend::Options options;
         options.width = 1080;
         options.height = 1920;
@@ -52,13 +56,6 @@ struct ShellScene {
             facade->CopySceneReferences();
         }
     }
-    ~ShellScene() {
-        engine.reset();
-        engine::TweenManager::Default().Clear();
-        PlayerSaveState::ResetSharedStores();
-        OrbitAPI::playerSaveState.reset();
-        OrbitAPI::sStartUpOnStart = true;
-    }
 
     engine::Scene& Scene() { return engine->GetScene(); }
     engine::ScriptedInput& Script() { return engine->Headless()->Script(); }
@@ -76,8 +73,21 @@ struct ShellScene {
         return o;
     }
 
-    std::shared_ptr<engine::MemoryPreferenceStore> store =
-        std::make_shared<engine::MemoryPreferenceStore>();
+    /// The goals row across the top of the screen, copying the game's own goal template, set
+    /// on the scene references.
+    OrbitUI::GoalsContainer* AddGoalsRow() {
+        engine::SceneObject* row = AddBox("goals", 0, 1600, 1080, 200);
+        auto* goals = row->AddComponent<OrbitUI::GoalsContainer>();
+        engine::SceneObject* layoutObject = Scene().CreateRectObject("layout", row);
+        goals->layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
+        goals->layout->layoutRect = layoutObject->GetRectTransform();
+        goals->goalTemplate = Scene().RegisterPrefab(
+            "goalTemplate", [](engine::SceneObject& root) { OrbitUI::BuildGoalTemplate(root); },
+            true);
+        ui->goalsContainer = goals;
+        return goals;
+    }
+
     std::unique_ptr<engine::Engine> engine;
     engine::SceneObject* uiObject = nullptr;
     engine::Canvas* canvas = nullptr;
@@ -90,5 +100,31 @@ struct ShellScene {
     OrbitRefs* refs = nullptr;
     OrbitAPI* facade = nullptr;
 };
+
+/// A named effect whose particles come in one burst and each live `lifetime` seconds.
+inline engine::Prefab EffectPrefab(const std::string& name, int burstCount, float duration,
+                                   float lifetime) {
+    return engine::Prefab(name, [=](engine::SceneObject& root) {
+        engine::ParticleEffect effect;
+        effect.burstCount = burstCount;
+        effect.duration = duration;
+        effect.lifetimeMin = effect.lifetimeMax = lifetime;
+        auto* ps = root.AddComponent<engine::ParticleSystem>(effect);
+        root.AddComponent<OrbitUI::OrbitParticleSystem>()->ps = ps;
+    });
+}
+
+/// A short burst: every particle is gone a little after 0.25 s.
+inline engine::Prefab Burst(const std::string& name) {
+    return EffectPrefab(name, 5, 0.1f, 0.15f);
+}
+
+/// How many lines of the debug log's ring hold `text`.
+inline int CountLines(std::string_view text) {
+    const auto lines = engine::DebugLog::Lines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const auto& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
 
 } // namespace shell_test

@@ -44,14 +44,7 @@ std::shared_ptr<engine::Sprite> MakeSprite(const std::string& name) {
 /// An effect that stays alive for a few seconds, so every copy played during a move is still
 /// handed out when the move ends.
 engine::Prefab LongEffect(const std::string& name) {
-    return engine::Prefab(name, [](engine::SceneObject& root) {
-        engine::ParticleEffect effect;
-        effect.burstCount = 3;
-        effect.duration = 1.0f;
-        effect.lifetimeMin = effect.lifetimeMax = 4.0f;
-        auto* ps = root.AddComponent<engine::ParticleSystem>(effect);
-        root.AddComponent<OrbitUI::OrbitParticleSystem>()->ps = ps;
-    });
+    return shell_test::EffectPrefab(name, 3, 1.0f, 4.0f);
 }
 
 /// The board view with its six colour sprites, spare pieces, a goals row, the named effects and
@@ -63,36 +56,8 @@ struct PlaybackScene : BoardViewScene {
         constants->SWAP_SPEED = 0.1f;
         constants->FALL_SPEED = 0.1f;
         constants->SHUFFLE_SPEED = 0.4f;
-        for (int i = 0; i < 6; ++i) {
-            engine::SceneObject* o = AddBox("n" + std::to_string(i), 0, 0, 10, 10);
-            auto* type = o->AddComponent<OrbitUI::OrbitGridType>();
-            type->boardType = OrbitUI::BoardType::NORMAL;
-            type->uiImage = o->GetComponent<engine::Image>();
-            type->uiImage->SetSprite(MakeSprite("n" + std::to_string(i)));
-        }
-        board->BuildEditorLinks();
-        grid->matchAnySprite = MakeSprite("any");
-        board->pieceTemplate = engine::Prefab(
-            "spare",
-            [](engine::SceneObject& root) {
-                root.AddComponent<engine::Image>();
-                root.AddComponent<Piece>()->image = root.GetComponent<engine::Image>();
-            },
-            true);
-        board->Init();
-        for (Piece* piece : board->pieces) {
-            piece->UpdateSprite();
-        }
-
-        engine::SceneObject* row = AddBox("goals", 0, 1600, 1080, 200);
-        goals = row->AddComponent<OrbitUI::GoalsContainer>();
-        engine::SceneObject* layoutObject = Scene().CreateRectObject("layout", row);
-        goals->layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
-        goals->layout->layoutRect = layoutObject->GetRectTransform();
-        goals->goalTemplate = Scene().RegisterPrefab(
-            "goalTemplate", [](engine::SceneObject& root) { OrbitUI::BuildGoalTemplate(root); },
-            true);
-        ui->goalsContainer = goals;
+        InitColourBoard();
+        goals = AddGoalsRow();
         // A goal per colour and the match-any goal, out of reach: the level is never won here.
         std::vector<std::shared_ptr<engine::Sprite>> sprites;
         for (int i = 0; i < 6; ++i) {
@@ -116,22 +81,10 @@ struct PlaybackScene : BoardViewScene {
         level.reset();
     }
 
-    UserExperienceManager* Ux() {
-        return facade->gameManager->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
-    }
     BoardDataArray Model() {
         return Boards().State().CreateNewBoardFromCurrentBoardMesh()->mTypeLayoutArray;
     }
 
-    /// Runs the routine to its end; false when it was still running after `frames` frames.
-    bool Run(engine::Routine routine, int frames = 3000) {
-        engine::RoutineRunner& runner = engine::RoutineRunner::Default();
-        const engine::RoutineHandle handle = runner.Start(std::move(routine));
-        for (int i = 0; i < frames && runner.IsRunning(handle); ++i) {
-            engine->RunFrame();
-        }
-        return !runner.IsRunning(handle);
-    }
     void Seconds(float s) { engine->RunFrames(static_cast<int>(s * 60) + 1); }
 
     /// Every cell's piece shows the model's type (and object id when asked), rests on its cell,
