@@ -28,6 +28,22 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+/// A headless backend that draws `size` x `size` frames in memory, so captures show them.
+std::unique_ptr<HeadlessBackend> DrawingBackend(int size) {
+    HeadlessBackend::Options options;
+    options.width = size;
+    options.height = size;
+    options.drawing = HeadlessBackend::Drawing::MEMORY;
+    return std::make_unique<HeadlessBackend>(options);
+}
+
+/// An overlay canvas at the scene's root.
+SceneObject* AddCanvas(Scene& scene) {
+    SceneObject* canvasObject = scene.CreateRectObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    return canvasObject;
+}
+
 /// Writes every hook the frame reaches into the log, tagged with the frame it ran in.
 class Recorder : public Component, public Drawable, public IPointerDownHandler {
 public:
@@ -89,8 +105,7 @@ TEST(Engine, RunsEveryPhaseOfAFrameInOrder) {
     Engine engine(std::make_unique<HeadlessBackend>(options));
     Scene& scene = engine.GetScene();
     scene.CreateObject("events")->AddComponent<EventSystem>();
-    SceneObject* canvasObject = scene.CreateRectObject("canvas");
-    canvasObject->AddComponent<Canvas>();
+    SceneObject* canvasObject = AddCanvas(scene);
     SceneObject* target = scene.CreateRectObject("target", canvasObject);
     target->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
     target->AddComponent<Image>();
@@ -138,11 +153,7 @@ TEST(Engine, AdvancesPlayingTimelinesEachFrame) {
 }
 
 TEST(Engine, DrawsCamerasThenOverlayCanvasesAndCapturesTheFrame) {
-    HeadlessBackend::Options options;
-    options.width = 200;
-    options.height = 200;
-    options.drawing = HeadlessBackend::Drawing::MEMORY;
-    Engine engine(std::make_unique<HeadlessBackend>(options));
+    Engine engine(DrawingBackend(200));
     Scene& scene = engine.GetScene();
 
     SceneObject* cameraObject = scene.CreateObject("camera");
@@ -160,8 +171,7 @@ TEST(Engine, DrawsCamerasThenOverlayCanvasesAndCapturesTheFrame) {
     world->AddComponent<SpriteRenderer>()->SetSprite(sprite);
 
     // An overlay image over the bottom quarter, above the sprite.
-    SceneObject* canvasObject = scene.CreateRectObject("canvas");
-    canvasObject->AddComponent<Canvas>();
+    SceneObject* canvasObject = AddCanvas(scene);
     SceneObject* bar = scene.CreateRectObject("bar", canvasObject);
     bar->GetRectTransform()->SetAnchors({0, 0}, {1, 0.3f});
     bar->GetRectTransform()->SetSizeDelta({0, 0});
@@ -185,13 +195,8 @@ TEST(Engine, DrawsCamerasThenOverlayCanvasesAndCapturesTheFrame) {
 }
 
 TEST(Engine, AFrameThatShowsNothingNewIsNotDrawnAgain) {
-    HeadlessBackend::Options options;
-    options.width = 64;
-    options.height = 64;
-    options.drawing = HeadlessBackend::Drawing::MEMORY;
-    Engine engine(std::make_unique<HeadlessBackend>(options));
-    SceneObject* canvasObject = engine.GetScene().CreateRectObject("canvas");
-    canvasObject->AddComponent<Canvas>();
+    Engine engine(DrawingBackend(64));
+    SceneObject* canvasObject = AddCanvas(engine.GetScene());
     SceneObject* box = engine.GetScene().CreateRectObject("box", canvasObject);
     box->GetRectTransform()->SetSizeDelta({20, 20});
     Image* image = box->AddComponent<Image>();
@@ -218,14 +223,9 @@ TEST(Engine, AFrameThatShowsNothingNewIsNotDrawnAgain) {
 }
 
 TEST(GreyOverlay, GreysItsRectExceptTheHolesItIsGiven) {
-    HeadlessBackend::Options options;
-    options.width = 100;
-    options.height = 100;
-    options.drawing = HeadlessBackend::Drawing::MEMORY;
-    Engine engine(std::make_unique<HeadlessBackend>(options));
+    Engine engine(DrawingBackend(100));
     Scene& scene = engine.GetScene();
-    SceneObject* canvasObject = scene.CreateRectObject("canvas");
-    canvasObject->AddComponent<Canvas>();
+    SceneObject* canvasObject = AddCanvas(scene);
     SceneObject* back = scene.CreateRectObject("white", canvasObject);
     back->GetRectTransform()->SetAnchors({0, 0}, {1, 1});
     back->AddComponent<Image>();

@@ -28,31 +28,22 @@ public:
     std::function<void()> onAwake;
 
 protected:
-    void Awake() override {
-        Write("Awake");
-        if (onAwake) {
-            onAwake();
-        }
-    }
+    void Awake() override { Write("Awake", onAwake); }
     void OnEnable() override { Write("OnEnable"); }
     void Start() override { Write("Start"); }
-    void Update() override {
-        Write("Update");
-        if (onUpdate) {
-            onUpdate();
-        }
-    }
+    void Update() override { Write("Update", onUpdate); }
     void FixedUpdate() override { Write("FixedUpdate"); }
     void OnDisable() override { Write("OnDisable"); }
-    void OnDestroy() override {
-        Write("OnDestroy");
-        if (onDestroy) {
-            onDestroy();
-        }
-    }
+    void OnDestroy() override { Write("OnDestroy", onDestroy); }
 
 private:
-    void Write(const char* hook) { mLog->push_back(mTag + "." + hook); }
+    /// Logs the hook, then runs the test's extra step for it, if any.
+    void Write(const char* hook, const std::function<void()>& then = {}) {
+        mLog->push_back(mTag + "." + hook);
+        if (then) {
+            then();
+        }
+    }
     Log* mLog;
     std::string mTag;
 };

@@ -286,14 +286,18 @@ TEST_F(TweenTest, SequenceAppendsJoinsInsertsAndCallsBack) {
 }
 
 TEST_F(TweenTest, SequenceWithPrependedIntervalAndInsertedCallbacksLoops) {
-    Sequence s = Tweens::NewSequence();
-    s.Append(FloatTo(10.0f, 1.0f))
-        .PrependInterval(1.0f)
-        .InsertCallback(0.0f, [&] { mLog.push_back("loop start"); })
-        .InsertCallback(1.5f, [&] { mLog.push_back("half"); })
-        .AppendCallback(
-            [&] { mLog.push_back("loop end " + std::to_string(static_cast<int>(mValue))); })
-        .SetLoops(2, LoopType::RESTART);
+    auto twoLoopSequence = [&] {
+        Sequence s = Tweens::NewSequence();
+        s.Append(FloatTo(10.0f, 1.0f))
+            .PrependInterval(1.0f)
+            .InsertCallback(0.0f, [&] { mLog.push_back("loop start"); })
+            .InsertCallback(1.5f, [&] { mLog.push_back("half"); })
+            .AppendCallback(
+                [&] { mLog.push_back("loop end " + std::to_string(static_cast<int>(mValue))); })
+            .SetLoops(2, LoopType::RESTART);
+        return s;
+    };
+    Sequence s = twoLoopSequence();
     std::vector<float> seen;
     for (int i = 0; i < 8; ++i) {
         Step(0.5f);
@@ -308,14 +312,7 @@ TEST_F(TweenTest, SequenceWithPrependedIntervalAndInsertedCallbacksLoops) {
     // Frames that straddle the loop's end still finish it: nothing near the end is skipped.
     mLog.clear();
     mValue = 0.0f;
-    Sequence again = Tweens::NewSequence();
-    again.Append(FloatTo(10.0f, 1.0f))
-        .PrependInterval(1.0f)
-        .InsertCallback(0.0f, [&] { mLog.push_back("loop start"); })
-        .InsertCallback(1.5f, [&] { mLog.push_back("half"); })
-        .AppendCallback(
-            [&] { mLog.push_back("loop end " + std::to_string(static_cast<int>(mValue))); })
-        .SetLoops(2, LoopType::RESTART);
+    Sequence again = twoLoopSequence();
     Step(0.3f, 14);
     EXPECT_EQ(mLog, twoLoops);
     EXPECT_EQ(mValue, 10.0f);
