@@ -40,6 +40,19 @@ engine::Routine LevelPass(std::vector<std::string>& log, const engine::Engine& e
     }
 }
 
+/// Leaves the game core with one manager, a recorder of its passes into `log`.
+void RecordCorePasses(ShellScene& s, std::vector<std::string>& log) {
+    GameManager& core = *s.facade->gameManager;
+    for (ManagerTypes slot : {ManagerTypes::NPC, ManagerTypes::BOARD, ManagerTypes::USER_EXPERIENCE,
+                              ManagerTypes::REFEREE}) {
+        core.SetManagerFactory(slot, {});
+    }
+    core.SetManagerFactory(ManagerTypes::INPUT, [&log, &engine = *s.engine] {
+        return std::make_unique<PassRecorder>(log, engine);
+    });
+    core.CreateAndRegisterManagers();
+}
+
 int FrameOf(const std::string& entry) {
     return std::stoi(entry.substr(entry.find('@') + 1));
 }
@@ -87,14 +100,7 @@ TEST(FacadeTest, SceneReferencesFoundByName) {
 TEST(FacadeTest, MainLoopAlternatesCorePassesWithLevelPasses) {
     ShellScene s;
     std::vector<std::string> log;
-    GameManager& core = *s.facade->gameManager;
-    for (ManagerTypes slot : {ManagerTypes::NPC, ManagerTypes::BOARD, ManagerTypes::USER_EXPERIENCE,
-                              ManagerTypes::REFEREE}) {
-        core.SetManagerFactory(slot, {});
-    }
-    core.SetManagerFactory(ManagerTypes::INPUT,
-                           [&] { return std::make_unique<PassRecorder>(log, *s.engine); });
-    core.CreateAndRegisterManagers();
+    RecordCorePasses(s, log);
 
     // Idle passes and passes that play a move for a few frames, in turn.
     const std::vector<int> lengths = {0, 0, 3, 0, 1, 5, 0, 0};
@@ -129,14 +135,7 @@ TEST(FacadeTest, MainLoopAlternatesCorePassesWithLevelPasses) {
 TEST(FacadeTest, MainLoopWithoutLevelFlowRunsTheCoreOncePerFrame) {
     ShellScene s;
     std::vector<std::string> log;
-    GameManager& core = *s.facade->gameManager;
-    for (ManagerTypes slot : {ManagerTypes::NPC, ManagerTypes::BOARD, ManagerTypes::USER_EXPERIENCE,
-                              ManagerTypes::REFEREE}) {
-        core.SetManagerFactory(slot, {});
-    }
-    core.SetManagerFactory(ManagerTypes::INPUT,
-                           [&] { return std::make_unique<PassRecorder>(log, *s.engine); });
-    core.CreateAndRegisterManagers();
+    RecordCorePasses(s, log);
     s.facade->StartRoutine(s.facade->StartMainLoop(), "main");
     s.engine->RunFrames(5);
     // The first pass runs as the loop starts, before any frame; then one at the end of each.
