@@ -6,16 +6,6 @@ using namespace boardfixture;
 
 namespace {
 
-const std::vector<std::string> ONE_LINE = {
-    "YBRGECY", // 6
-    "ECYBRGE", // 5
-    "RGECYBR", // 4
-    "YBRRERY", // 3
-    "ECYBRGE", // 2
-    "RGECYBR", // 1
-    "YBRGECY", // 0
-};
-
 class BoardCage : public BoardTest {};
 
 int32_t CountType(const BoardPieceAnimationData& step, int32_t type) {

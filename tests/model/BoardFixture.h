@@ -30,6 +30,17 @@ inline const std::vector<std::string> BASE = {
     "YBRGECY", // row 0
 };
 
+/// BASE with one swap to a line: the R at (5,3) onto (4,3) makes the line (2,3) (3,3) (4,3).
+inline const std::vector<std::string> ONE_LINE = {
+    "YBRGECY", // row 6
+    "ECYBRGE", // row 5
+    "RGECYBR", // row 4
+    "YBRRERY", // row 3
+    "ECYBRGE", // row 2
+    "RGECYBR", // row 1
+    "YBRGECY", // row 0
+};
+
 inline BoardDataArray ToBoardData(const std::vector<std::string>& rowsTopFirst) {
     const auto rows = static_cast<int32_t>(rowsTopFirst.size());
     BoardDataArray board(rows, rows == 0 ? 0 : static_cast<int32_t>(rowsTopFirst[0].size()));

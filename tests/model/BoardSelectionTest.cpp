@@ -6,16 +6,6 @@ using namespace boardfixture;
 
 namespace {
 
-const std::vector<std::string> ONE_LINE = {
-    "YBRGECY", // 6
-    "ECYBRGE", // 5
-    "RGECYBR", // 4
-    "YBRRERY", // 3
-    "ECYBRGE", // 2
-    "RGECYBR", // 1
-    "YBRGECY", // 0
-};
-
 class BoardSelection : public BoardTest {};
 
 TEST_F(BoardSelection, PossibleMovesListThePiecesEachSwapWouldClear) {

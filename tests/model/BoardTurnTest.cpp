@@ -6,17 +6,6 @@ using namespace boardfixture;
 
 namespace {
 
-// Swapping the R at (5,3) onto (4,3) makes the line (2,3) (3,3) (4,3).
-const std::vector<std::string> ONE_LINE = {
-    "YBRGECY", // 6
-    "ECYBRGE", // 5
-    "RGECYBR", // 4
-    "YBRRERY", // 3
-    "ECYBRGE", // 2
-    "RGECYBR", // 1
-    "YBRGECY", // 0
-};
-
 class BoardTurn : public BoardTest {};
 
 TEST_F(BoardTurn, SwapMakingOneLineWritesSwapRemoveFallFillInOrder) {
