@@ -140,7 +140,6 @@ BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t directio
 }
 
 bool BoardMechanic::Preview(int32_t vertexID, int32_t direction, SwapResult& result) const {
-    result = SwapResult{};
     result.secondaryVertexID = vertexID;
     result.primaryVertexID = NONE;
     result.primaryToSecondaryDirection = NONE;

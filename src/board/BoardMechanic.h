@@ -114,7 +114,7 @@ public:
     ObjectIDSet mFallBoundarySensitiveObjectIDs;
 
 private:
-    /// Fills in a swap's matches; false when the pieces cannot swap at all.
+    /// Fills in a fresh swap result's matches; false when the pieces cannot swap at all.
     bool Preview(int32_t vertexID, int32_t direction, SwapResult& result) const;
     static bool ValidDirection(int32_t direction) {
         return direction >= 0 && direction < MatchingMesh::DIRECTIONS;
