@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <dlfcn.h>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <new>
 #include <unistd.h>
@@ -17,14 +17,8 @@ uint64_t sCount = 0;
 const bool sTrace = std::getenv("ORBIT_ALLOC_TRACE") != nullptr;
 bool sTracing = false;
 
-void Count(std::size_t size) {
-    if (!sCounting) {
-        return;
-    }
-    ++sCount;
-    if (!sTrace || sTracing) {
-        return;
-    }
+// Kept out of line, so counting stays a flag test and an increment in every operator new.
+[[gnu::noinline, gnu::cold]] void Trace(std::size_t size) {
     sTracing = true;
     void* frames[24];
     const int depth = backtrace(frames, 24);
@@ -36,13 +30,23 @@ void Count(std::size_t size) {
         if (dladdr(frames[i], &info) == 0 || info.dli_fbase == nullptr) {
             continue;
         }
-        const auto offset = static_cast<const char*>(frames[i]) -
-                            static_cast<const char*>(info.dli_fbase) - 1;
+        const auto offset =
+            static_cast<const char*>(frames[i]) - static_cast<const char*>(info.dli_fbase) - 1;
         const int n = snprintf(line, sizeof line, "%s +0x%tx\n",
                                info.dli_fname ? info.dli_fname : "?", offset);
         write(STDERR_FILENO, line, static_cast<std::size_t>(std::min(n, int(sizeof line) - 1)));
     }
     sTracing = false;
+}
+
+inline void Count(std::size_t size) {
+    if (!sCounting) {
+        return;
+    }
+    ++sCount;
+    if (sTrace && !sTracing) [[unlikely]] {
+        Trace(size);
+    }
 }
 
 void* Allocate(std::size_t size) {
