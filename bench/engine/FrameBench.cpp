@@ -3,6 +3,7 @@
 
 #include "engine/BareQuadPass.h"
 #include "engine/BenchLabels.h"
+#include "engine/OffscreenWindow.h"
 #include "engine/app/Engine.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Painter.h"
@@ -38,17 +39,7 @@ constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 
 std::unique_ptr<Engine> MakeEngine(int width, int height) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Engine::Options options;
-    options.backend = Engine::BackendKind::SDL;
-    options.window.width = width;
-    options.window.height = height;
-    options.window.hidden = true;
-    options.window.vsync = false;
-    options.window.frameCap = 0;
-    options.window.fixedFrameStep = 1.0 / 60.0;
-    options.sound = false;
-    return std::make_unique<Engine>(options);
+    return std::make_unique<Engine>(benchengine::OffscreenWindowOptions(width, height));
 }
 
 void PaintSprites() {

@@ -4,133 +4,26 @@
 
 #include "model/AllocationCounter.h"
 
-#include "board/BoardManager.h"
-#include "content/GameScene.h"
-#include "control/UserExperienceManager.h"
-#include "control/UserExperienceManagerNormal.h"
-#include "core/GameManager.h"
 #include "engine/app/Engine.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/tween/TweenManager.h"
-#include "level/LevelManager.h"
-#include "presentation/Goal.h"
-#include "presentation/GoalsContainer.h"
+#include "game/BenchGame.h"
 #include "presentation/VisualBoardManager.h"
-#include "save/PlayerSaveState.h"
-#include "shell/DebugSettingsManager.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitAPI.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace {
 
-constexpr int START_UP_FRAMES = 1200;
 // Long enough for every pool, list and ring of the playback to have reached its largest size.
 constexpr int WARM_UP_MOVES = 1000;
-constexpr int GRID = 7;
 
-/// The game started headless up to its main loop, kept playing: a swap's cascade with a shuffle
-/// right behind it, moves and goals topped up so that no level end interrupts the playback.
-class PlaybackGame {
-public:
-    PlaybackGame() {
-        auto store = std::make_shared<engine::MemoryPreferenceStore>();
-        store->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1);
-        PlayerSaveState::UsePreferenceStore(store);
-        engine::Engine::Options options;
-        options.backend = engine::Engine::BackendKind::HEADLESS;
-        options.headless.width = 1080;
-        options.headless.height = 1920;
-        options.sound = false;
-        mEngine = std::make_unique<engine::Engine>(options);
-        content::GameSceneOptions sceneOptions;
-        sceneOptions.withFacade = false;
-        mScene = content::BuildGameScene(mEngine->GetScene(), sceneOptions);
-        DebugSettingsManager* settings = DebugSettingsManager::Instance;
-        if (!settings) {
-            settings = mScene.apiObject->AddComponent<DebugSettingsManager>();
-        }
-        settings->MAIN_MENU = false;
-        mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
-        for (int i = 0; i < START_UP_FRAMES && !Ready(); ++i) {
-            mEngine->RunFrame();
-        }
-    }
-    ~PlaybackGame() {
-        mEngine.reset();
-        engine::TweenManager::Default().Clear();
-        OrbitAPI::playerSaveState.reset();
-        PlayerSaveState::ResetSharedStores();
-    }
-
-    bool Ready() const {
-        return mScene.api->IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
-               mScene.api->levelManager && !Moving();
-    }
-    const VisualBoardManager& Visual() const {
-        return *mScene.api->levelManager->visualBoardManager;
-    }
-    bool Moving() const { return !Visual().queue.empty() || Visual().IsAnimating(); }
-
-    /// Queues a clearing swap and a shuffle once the last ones have played.
-    void KeepPlaying() {
-        if (Moving()) {
-            return;
-        }
-        LevelManager& level = *mScene.api->levelManager;
-        level.UpdateMovesLeft(99, false);
-        if (mScene.ui->goalsContainer) {
-            for (const OrbitUI::Goal* goal : mScene.ui->goalsContainer->goals) {
-                level.UpdateGoalBackendTarget(goal->id, 999, false);
-                level.UpdateGoal(goal->id, 999, false);
-            }
-        }
-        QueueMatchingSwap();
-        level.AnimateBoardShuffle();
-        mMoves += 2;
-    }
-
-    engine::Engine& Engine() { return *mEngine; }
-    long Moves() const { return mMoves; }
-
-private:
-    void QueueMatchingSwap() {
-        GameManager& core = *mScene.api->gameManager;
-        BoardManager& board = *core.Get<BoardManager>(ManagerTypes::BOARD);
-        auto* ux = core.Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
-        for (int row = 0; row < GRID; ++row) {
-            for (int column = 0; column < GRID; ++column) {
-                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                    if (column + dx >= GRID || row + dy >= GRID) {
-                        continue;
-                    }
-                    mPackets.clear();
-                    board.DoSwap({float(column), float(row)}, {float(column + dx), float(row + dy)},
-                                 mPackets);
-                    if (!mPackets.empty()) {
-                        mScene.api->ProcessBoardMoves(mPackets, *ux, false);
-                        return;
-                    }
-                }
-            }
-        }
-    }
-
-    std::unique_ptr<engine::Engine> mEngine;
-    content::GameScene mScene;
-    BoardPacketList mPackets;
-    long mMoves = 0;
-};
+using benchgame::BenchGame;
 
 /// Allocations per playing frame: over all of them, over the frames that start no step, and
 /// over the frames in which nothing new (no tween, sequence or routine) starts at all.
 void BM_PlaybackAllocationsByFrame(benchmark::State& state) {
-    PlaybackGame game;
-    if (!game.Ready()) {
+    BenchGame game(BenchGame::Renderer::HEADLESS);
+    if (!game.Playing()) {
         state.SkipWithError("the game did not reach its main loop");
         return;
     }

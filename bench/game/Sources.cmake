@@ -4,5 +4,6 @@ if(TARGET orbit_game)
         game/ControlBench.cpp game/PresentationBench.cpp game/ProgressBench.cpp)
 endif()
 if(TARGET orbit_content)
-    list(APPEND ORBIT_BENCH_SOURCES game/GameFrameBench.cpp game/PlaybackAllocBench.cpp)
+    list(APPEND ORBIT_BENCH_SOURCES game/BenchGame.cpp game/GameFrameBench.cpp
+        game/PlaybackAllocBench.cpp)
 endif()

@@ -12,6 +12,7 @@
 #include "model/LoopClock.h"
 #include "model/Measured.h"
 #include "model/MeshTurn.h"
+#include "model/Scripts.h"
 
 extern "C" {
 __attribute__((noinline)) bool orbit_measure_board_turn(BoardManager* manager,
@@ -35,18 +36,12 @@ __attribute__((noinline)) int32_t orbit_measure_board_swap_options(const BoardMa
 
 namespace {
 
-constexpr int32_t SCRIPTS = 8;
-constexpr int32_t TURNS_PER_SCRIPT = 200;
-
 struct Swap {
     BoardPoint start;
     BoardPoint end;
 };
 
-struct Script {
-    uint64_t seed = 0;
-    std::vector<Swap> swaps;
-};
+using Script = benchscript::Script<Swap>;
 
 std::unique_ptr<BoardManager> StartManager(const Script& script) {
     engine::Random::InitState(script.seed);
@@ -59,13 +54,11 @@ BoardPoint PointOf(int32_t vertex) {
 
 const std::vector<Script>& Scripts() {
     static const std::vector<Script> scripts = [] {
-        std::vector<Script> all;
-        for (int32_t s = 0; s < SCRIPTS; ++s) {
-            Script script{static_cast<uint64_t>(300 + s), {}};
-            auto manager = StartManager(script);
-            engine::RandomGenerator choice(static_cast<uint64_t>(11 + s));
-            BoardPacketList packets;
-            while (static_cast<int32_t>(script.swaps.size()) < TURNS_PER_SCRIPT) {
+        BoardPacketList packets;
+        return benchscript::Record<Swap>(
+            300, 11, StartManager,
+            // The live board's mesh is shared by every manager.
+            [](const BoardManager&) {
                 const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
                 std::vector<Swap> valid;
                 for (int32_t v = 0; v < 49; ++v) {
@@ -75,43 +68,26 @@ const std::vector<Script>& Scripts() {
                         }
                     }
                 }
-                if (valid.empty()) {
-                    break;
-                }
-                Swap swap =
-                    valid[static_cast<size_t>(choice.Range(0, static_cast<int32_t>(valid.size())))];
-                manager->DoSwap(swap.start, swap.end, packets);
-                if (packets.empty()) {
-                    break; // the manager refused what the mesh called valid: stop the script here
-                }
-                script.swaps.push_back(swap);
-            }
-            all.push_back(std::move(script));
-        }
-        return all;
+                return valid;
+            },
+            // A swap the manager refuses although the mesh called it valid stops the script.
+            [&packets](BoardManager& manager, const Swap& swap) {
+                manager.DoSwap(swap.start, swap.end, packets);
+                return !packets.empty();
+            });
     }();
     return scripts;
 }
 
 void BM_Turn_BoardManager(benchmark::State& state) {
-    const auto& scripts = Scripts();
-    size_t s = 0;
-    size_t t = 0;
-    auto manager = StartManager(scripts[0]);
+    benchscript::Replay replay(Scripts(), StartManager);
     BoardPacketList packets;
     uint64_t allocations = 0;
     LoopClock clock;
     for (auto _ : state) {
-        if (t == scripts[s].swaps.size()) {
-            clock.Pause(state);
-            s = (s + 1) % scripts.size();
-            t = 0;
-            manager = StartManager(scripts[s]);
-            clock.Resume(state);
-        }
-        const Swap& swap = scripts[s].swaps[t++];
+        const Swap& swap = replay.Next(state, clock);
         benchalloc::Start();
-        bool valid = orbit_measure_board_turn(manager.get(), &swap.start, &swap.end, &packets);
+        bool valid = orbit_measure_board_turn(replay.Board(), &swap.start, &swap.end, &packets);
         allocations += benchalloc::Stop();
         if (!valid) {
             state.SkipWithError("a recorded swap did not replay");

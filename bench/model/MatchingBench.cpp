@@ -16,18 +16,15 @@
 #include "model/AllocationCounter.h"
 #include "model/LoopClock.h"
 #include "model/Measured.h"
+#include "model/Scripts.h"
 
 namespace {
 
-constexpr int32_t SCRIPTS = 8;
-constexpr int32_t TURNS_PER_SCRIPT = 200;
 constexpr int32_t POOL = 32;
 
-/// A replayable game: the seed of the global generator and the valid swaps played.
-struct Script {
-    uint64_t seed = 0;
-    std::vector<std::pair<int32_t, int32_t>> swaps;
-};
+/// A mesh swap is (vertex, direction), a naive one (cell, cell).
+using Swap = std::pair<int32_t, int32_t>;
+using Script = benchscript::Script<Swap>;
 
 std::unique_ptr<MeshTurn> StartMesh(const Script& script) {
     engine::Random::InitState(script.seed);
@@ -37,33 +34,23 @@ std::unique_ptr<MeshTurn> StartMesh(const Script& script) {
 }
 
 const std::vector<Script>& MeshScripts() {
-    static const std::vector<Script> scripts = [] {
-        std::vector<Script> all;
-        for (int32_t s = 0; s < SCRIPTS; ++s) {
-            Script script{static_cast<uint64_t>(100 + s), {}};
-            auto turn = StartMesh(script);
-            engine::RandomGenerator choice(static_cast<uint64_t>(7 + s));
-            while (static_cast<int32_t>(script.swaps.size()) < TURNS_PER_SCRIPT) {
-                std::vector<std::pair<int32_t, int32_t>> valid;
-                for (int32_t v = 0; v < 49; ++v) {
-                    for (int32_t d : {MatchingMesh::RIGHT, MatchingMesh::UP}) {
-                        if (turn->IsValidSwap(v, d)) {
-                            valid.emplace_back(v, d);
-                        }
+    static const std::vector<Script> scripts = benchscript::Record<Swap>(
+        100, 7, StartMesh,
+        [](const MeshTurn& turn) {
+            std::vector<Swap> valid;
+            for (int32_t v = 0; v < 49; ++v) {
+                for (int32_t d : {MatchingMesh::RIGHT, MatchingMesh::UP}) {
+                    if (turn.IsValidSwap(v, d)) {
+                        valid.emplace_back(v, d);
                     }
                 }
-                if (valid.empty()) {
-                    break; // a stuck board ends the game
-                }
-                auto swap =
-                    valid[static_cast<size_t>(choice.Range(0, static_cast<int32_t>(valid.size())))];
-                turn->Turn(swap.first, swap.second);
-                script.swaps.push_back(swap);
             }
-            all.push_back(std::move(script));
-        }
-        return all;
-    }();
+            return valid;
+        },
+        [](MeshTurn& turn, const Swap& swap) {
+            turn.Turn(swap.first, swap.second);
+            return true;
+        });
     return scripts;
 }
 
@@ -74,33 +61,23 @@ std::unique_ptr<NaiveBoard> StartNaive(const Script& script) {
 }
 
 const std::vector<Script>& NaiveScripts() {
-    static const std::vector<Script> scripts = [] {
-        std::vector<Script> all;
-        for (int32_t s = 0; s < SCRIPTS; ++s) {
-            Script script{static_cast<uint64_t>(100 + s), {}};
-            auto board = StartNaive(script);
-            engine::RandomGenerator choice(static_cast<uint64_t>(7 + s));
-            while (static_cast<int32_t>(script.swaps.size()) < TURNS_PER_SCRIPT) {
-                std::vector<std::pair<int32_t, int32_t>> valid;
-                for (int32_t c = 0; c < 49; ++c) {
-                    for (int32_t d : {1, 2}) {
-                        if (board->SwapMakesLine(c, NaiveBoard::Neighbour(c, d))) {
-                            valid.emplace_back(c, NaiveBoard::Neighbour(c, d));
-                        }
+    static const std::vector<Script> scripts = benchscript::Record<Swap>(
+        100, 7, StartNaive,
+        [](NaiveBoard& board) {
+            std::vector<Swap> valid;
+            for (int32_t c = 0; c < 49; ++c) {
+                for (int32_t d : {1, 2}) {
+                    if (board.SwapMakesLine(c, NaiveBoard::Neighbour(c, d))) {
+                        valid.emplace_back(c, NaiveBoard::Neighbour(c, d));
                     }
                 }
-                if (valid.empty()) {
-                    break;
-                }
-                auto swap =
-                    valid[static_cast<size_t>(choice.Range(0, static_cast<int32_t>(valid.size())))];
-                board->Turn(swap.first, swap.second);
-                script.swaps.push_back(swap);
             }
-            all.push_back(std::move(script));
-        }
-        return all;
-    }();
+            return valid;
+        },
+        [](NaiveBoard& board, const Swap& swap) {
+            board.Turn(swap.first, swap.second);
+            return true;
+        });
     return scripts;
 }
 
@@ -180,6 +157,15 @@ const std::vector<std::array<int8_t, 49>>& Layouts(int64_t stuck) {
     return stuck != 0 ? StuckLayouts() : SettledLayouts();
 }
 
+std::vector<std::unique_ptr<MatchingMesh>>
+MeshesOf(const std::vector<std::array<int8_t, 49>>& layouts) {
+    std::vector<std::unique_ptr<MatchingMesh>> meshes;
+    for (const auto& layout : layouts) {
+        meshes.push_back(MeshFromLayout(layout));
+    }
+    return meshes;
+}
+
 std::vector<std::unique_ptr<NaiveBoard>>
 NaiveBoardsOf(const std::vector<std::array<int8_t, 49>>& layouts) {
     std::vector<std::unique_ptr<NaiveBoard>> boards;
@@ -194,44 +180,24 @@ NaiveBoardsOf(const std::vector<std::array<int8_t, 49>>& layouts) {
 // ---- Full turns (the naive twin of each benchmark is registered first) ----
 
 void BM_Turn_Naive(benchmark::State& state) {
-    const auto& scripts = NaiveScripts();
-    size_t s = 0;
-    size_t t = 0;
-    auto board = StartNaive(scripts[0]);
+    benchscript::Replay replay(NaiveScripts(), StartNaive);
     LoopClock clock;
     for (auto _ : state) {
-        if (t == scripts[s].swaps.size()) {
-            clock.Pause(state);
-            s = (s + 1) % scripts.size();
-            t = 0;
-            board = StartNaive(scripts[s]);
-            clock.Resume(state);
-        }
-        auto [a, b] = scripts[s].swaps[t++];
-        benchmark::DoNotOptimize(orbit_measure_naive_turn(board.get(), a, b));
+        auto [a, b] = replay.Next(state, clock);
+        benchmark::DoNotOptimize(orbit_measure_naive_turn(replay.Board(), a, b));
     }
     clock.Report(state, "turn/naive");
 }
 BENCHMARK(BM_Turn_Naive)->Apply(FixedIterations);
 
 void BM_Turn_Mesh(benchmark::State& state) {
-    const auto& scripts = MeshScripts();
-    size_t s = 0;
-    size_t t = 0;
-    auto turn = StartMesh(scripts[0]);
+    benchscript::Replay replay(MeshScripts(), StartMesh);
     uint64_t allocations = 0;
     LoopClock clock;
     for (auto _ : state) {
-        if (t == scripts[s].swaps.size()) {
-            clock.Pause(state);
-            s = (s + 1) % scripts.size();
-            t = 0;
-            turn = StartMesh(scripts[s]);
-            clock.Resume(state);
-        }
-        auto [v, d] = scripts[s].swaps[t++];
+        auto [v, d] = replay.Next(state, clock);
         benchalloc::Start();
-        bool valid = orbit_measure_mesh_turn(turn.get(), v, d);
+        bool valid = orbit_measure_mesh_turn(replay.Board(), v, d);
         allocations += benchalloc::Stop();
         if (!valid) {
             state.SkipWithError("a recorded swap did not replay");
@@ -259,10 +225,7 @@ void BM_AnySwapPossible_Naive(benchmark::State& state) {
 BENCHMARK(BM_AnySwapPossible_Naive)->Arg(0)->Arg(1)->Apply(FixedIterations);
 
 void BM_AnySwapPossible_Mesh(benchmark::State& state) {
-    std::vector<std::unique_ptr<MatchingMesh>> meshes;
-    for (const auto& layout : Layouts(state.range(0))) {
-        meshes.push_back(MeshFromLayout(layout));
-    }
+    auto meshes = MeshesOf(Layouts(state.range(0)));
     size_t k = 0;
     uint64_t allocations = 0;
     LoopClock clock;
@@ -282,10 +245,7 @@ BENCHMARK(BM_AnySwapPossible_Mesh)->Arg(0)->Arg(1)->Apply(FixedIterations);
 // ---- Pre-blob count, uncached, against the plain table scan ----
 
 void BM_PreBlobCount_TableScan(benchmark::State& state) {
-    std::vector<std::unique_ptr<MatchingMesh>> meshes;
-    for (const auto& layout : SettledLayouts()) {
-        meshes.push_back(MeshFromLayout(layout));
-    }
+    auto meshes = MeshesOf(SettledLayouts());
     size_t k = 0;
     LoopClock clock;
     for (auto _ : state) {
@@ -297,10 +257,7 @@ void BM_PreBlobCount_TableScan(benchmark::State& state) {
 BENCHMARK(BM_PreBlobCount_TableScan)->Apply(FixedIterations);
 
 void BM_PreBlobCount(benchmark::State& state) {
-    std::vector<std::unique_ptr<MatchingMesh>> meshes;
-    for (const auto& layout : SettledLayouts()) {
-        meshes.push_back(MeshFromLayout(layout));
-    }
+    auto meshes = MeshesOf(SettledLayouts());
     size_t k = 0;
     LoopClock clock;
     for (auto _ : state) {
