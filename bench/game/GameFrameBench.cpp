@@ -137,8 +137,9 @@ void BM_GameFrameBareQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameBareQuads)->Unit(benchmark::kMicrosecond);
 
-/// Heap allocations of playback frames once every pool has been used: the frames of the moves
-/// after a warm-up of twenty, counted only while a move plays.
+/// Heap allocations of playback frames after a short warm-up of twenty moves, counted only while a
+/// move plays. Pools still grow now and then here, when a cascade keeps more tweens, routines or
+/// lists alive at once than any before it; BM_PlaybackAllocationsByFrame warms up until they stop.
 void BM_GamePlaybackAllocations(benchmark::State& state) {
     BenchGame game(BenchGame::Renderer::HEADLESS);
     if (!game.Playing()) {
