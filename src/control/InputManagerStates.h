@@ -1,36 +1,19 @@
 #pragma once
 
-#include "core/StateObject.h"
+#include "core/LoggingState.h"
 
-#include <string>
-
-/// The input manager's states other than the basic one. They listen for nothing, send nothing,
-/// never finish a phase and trace every hook under their class name.
-class InputManagerLoggingState : public StateObject {
+/// The input manager's states other than the basic one, each a logging placeholder.
+class InputManagerStateLevelEnd : public LoggingState {
 public:
-    void Initialize() override;
-    MessageList OnEnter() override;
-    MessageList OnUpdate() override;
-    MessageList OnExit() override;
-
-protected:
-    explicit InputManagerLoggingState(std::string class_name);
-
-private:
-    std::string mClassName;
+    InputManagerStateLevelEnd() : LoggingState("InputManagerStateLevelEnd") {}
 };
 
-class InputManagerStateLevelEnd : public InputManagerLoggingState {
+class InputManagerStatePaused : public LoggingState {
 public:
-    InputManagerStateLevelEnd() : InputManagerLoggingState("InputManagerStateLevelEnd") {}
+    InputManagerStatePaused() : LoggingState("InputManagerStatePaused") {}
 };
 
-class InputManagerStatePaused : public InputManagerLoggingState {
+class InputManagerStateUntouchable : public LoggingState {
 public:
-    InputManagerStatePaused() : InputManagerLoggingState("InputManagerStatePaused") {}
-};
-
-class InputManagerStateUntouchable : public InputManagerLoggingState {
-public:
-    InputManagerStateUntouchable() : InputManagerLoggingState("InputManagerStateUntouchable") {}
+    InputManagerStateUntouchable() : LoggingState("InputManagerStateUntouchable") {}
 };

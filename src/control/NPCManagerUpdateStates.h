@@ -1,39 +1,23 @@
 #pragma once
 
+#include "core/LoggingState.h"
 #include "core/StateObject.h"
-
-#include <string>
 
 /// The NPC manager's update states other than the basic one. None listens, sends or finishes a
 /// phase; the logging ones trace their hooks under their own class name.
-class NPCManagerLoggingState : public StateObject {
+class NPCManagerStateEnemyUpdate : public LoggingState {
 public:
-    void Initialize() override;
-    MessageList OnEnter() override;
-    MessageList OnUpdate() override;
-    MessageList OnExit() override;
-
-protected:
-    explicit NPCManagerLoggingState(std::string class_name);
-
-private:
-    std::string mClassName;
+    NPCManagerStateEnemyUpdate() : LoggingState("NPCManagerStateEnemyUpdate") {}
 };
 
-class NPCManagerStateEnemyUpdate : public NPCManagerLoggingState {
+class NPCManagerStateEnvironmentUpdate : public LoggingState {
 public:
-    NPCManagerStateEnemyUpdate() : NPCManagerLoggingState("NPCManagerStateEnemyUpdate") {}
+    NPCManagerStateEnvironmentUpdate() : LoggingState("NPCManagerStateEnvironmentUpdate") {}
 };
 
-class NPCManagerStateEnvironmentUpdate : public NPCManagerLoggingState {
+class NPCManagerStateGridTypeUpdate : public LoggingState {
 public:
-    NPCManagerStateEnvironmentUpdate()
-        : NPCManagerLoggingState("NPCManagerStateEnvironmentUpdate") {}
-};
-
-class NPCManagerStateGridTypeUpdate : public NPCManagerLoggingState {
-public:
-    NPCManagerStateGridTypeUpdate() : NPCManagerLoggingState("NPCManagerStateGridTypeUpdate") {}
+    NPCManagerStateGridTypeUpdate() : LoggingState("NPCManagerStateGridTypeUpdate") {}
 };
 
 /// Plain pass-through state.

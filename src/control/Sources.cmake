@@ -1,7 +1,6 @@
 set(ORBIT_CONTROL_SOURCES
     control/NPCManager.cpp
     control/NPCManagerStateBasic.cpp
-    control/NPCManagerUpdateStates.cpp
     control/RefereeManager.cpp
     control/RefereeManagerStateIdle.cpp
 )
@@ -12,9 +11,7 @@ set(ORBIT_CONTROL_GAME_SOURCES
     control/ControlManagers.cpp
     control/InputManager.cpp
     control/InputManagerStateBasic.cpp
-    control/InputManagerStates.cpp
     control/UserExperienceInputHandler.cpp
     control/UserExperienceManager.cpp
     control/UserExperienceManagerNormal.cpp
-    control/UserExperienceManagerStates.cpp
 )

@@ -1,31 +1,14 @@
 #pragma once
 
-#include "core/StateObject.h"
+#include "core/LoggingState.h"
 
-#include <string>
-
-/// The user-experience manager's states other than the normal one: no messages, no phase ever
-/// finished, every hook traced under the class name.
-class UserExperienceLoggingState : public StateObject {
+/// The user-experience manager's states other than the normal one, each a logging placeholder.
+class UserExperienceManagerPaused : public LoggingState {
 public:
-    void Initialize() override;
-    MessageList OnEnter() override;
-    MessageList OnUpdate() override;
-    MessageList OnExit() override;
-
-protected:
-    explicit UserExperienceLoggingState(std::string class_name);
-
-private:
-    std::string mClassName;
+    UserExperienceManagerPaused() : LoggingState("UserExperienceManagerPaused") {}
 };
 
-class UserExperienceManagerPaused : public UserExperienceLoggingState {
+class UserExperienceManagerTouching : public LoggingState {
 public:
-    UserExperienceManagerPaused() : UserExperienceLoggingState("UserExperienceManagerPaused") {}
-};
-
-class UserExperienceManagerTouching : public UserExperienceLoggingState {
-public:
-    UserExperienceManagerTouching() : UserExperienceLoggingState("UserExperienceManagerTouching") {}
+    UserExperienceManagerTouching() : LoggingState("UserExperienceManagerTouching") {}
 };

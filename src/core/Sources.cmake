@@ -2,6 +2,7 @@ set(ORBIT_CORE_SOURCES
     core/Logger.cpp
     core/CoreEnums.cpp
     core/StateObject.cpp
+    core/LoggingState.cpp
     core/Manager.cpp
     core/GameManager.cpp
     core/DefaultManagers.cpp

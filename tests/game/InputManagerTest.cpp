@@ -60,7 +60,7 @@ TEST(InputManagerTest, FourStatesListeningOnlyForTurnOffInputWhichChangesNothing
 
 TEST(InputManagerTest, OtherStatesRepeatTheirEnterAndTraceEveryHook) {
     Logger::sLoggingEnabled = true;
-    std::vector<std::unique_ptr<InputManagerLoggingState>> states;
+    std::vector<std::unique_ptr<LoggingState>> states;
     states.push_back(std::make_unique<InputManagerStateLevelEnd>());
     states.push_back(std::make_unique<InputManagerStatePaused>());
     states.push_back(std::make_unique<InputManagerStateUntouchable>());

@@ -1,27 +1,28 @@
-#include "control/NPCManagerUpdateStates.h"
+#include "core/LoggingState.h"
 
-NPCManagerLoggingState::NPCManagerLoggingState(std::string class_name)
-    : mClassName(std::move(class_name)) {
+#include <utility>
+
+LoggingState::LoggingState(std::string class_name) : mClassName(std::move(class_name)) {
     mLog.mModuleName = mClassName;
     mLog.Log(mClassName + "::" + mClassName + "()");
 }
 
-void NPCManagerLoggingState::Initialize() {
+void LoggingState::Initialize() {
     mLog.Log(mClassName + "::Initialize()");
     StateObject::Initialize();
 }
 
-MessageList NPCManagerLoggingState::OnEnter() {
+MessageList LoggingState::OnEnter() {
     mLog.Log(mClassName + "::OnEnter()");
     return {};
 }
 
-MessageList NPCManagerLoggingState::OnUpdate() {
+MessageList LoggingState::OnUpdate() {
     mLog.Log(mClassName + "::OnUpdate()");
     return {};
 }
 
-MessageList NPCManagerLoggingState::OnExit() {
+MessageList LoggingState::OnExit() {
     mLog.Log(mClassName + "::OnExit()");
     return {};
 }
