@@ -78,6 +78,10 @@ public:
     template <class T> T* Get(ManagerTypes slot) const {
         return dynamic_cast<T*>(GetManager(slot));
     }
+    /// The running game core's manager in a slot; null without a game core or a manager of T.
+    template <class T> static T* Current(ManagerTypes slot) {
+        return Instance ? Instance->Get<T>(slot) : nullptr;
+    }
 
     std::array<std::unique_ptr<Manager>, NUM_MANAGER_SLOTS> mManagers;
     std::unique_ptr<RouterTable> mRegisteredManagersForMessages;

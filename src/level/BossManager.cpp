@@ -33,8 +33,7 @@ OrbitConstants::Vector2Int BossMoves() {
 }
 
 BoardManager* Board() {
-    return GameManager::Instance ? GameManager::Instance->Get<BoardManager>(ManagerTypes::BOARD)
-                                 : nullptr;
+    return GameManager::Current<BoardManager>(ManagerTypes::BOARD);
 }
 
 void SetInputActive(bool active) {

@@ -33,14 +33,11 @@
 namespace {
 
 UserExperienceManager* UserExperience() {
-    return GameManager::Instance
-               ? GameManager::Instance->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE)
-               : nullptr;
+    return GameManager::Current<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
 }
 
 BoardManager* BoardModel() {
-    return GameManager::Instance ? GameManager::Instance->Get<BoardManager>(ManagerTypes::BOARD)
-                                 : nullptr;
+    return GameManager::Current<BoardManager>(ManagerTypes::BOARD);
 }
 
 void SetInputActive(bool active) {

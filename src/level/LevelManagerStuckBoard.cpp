@@ -24,14 +24,11 @@ const std::string LevelManager::NO_MOVES_TEXT = "No moves left: shuffling";
 namespace {
 
 BoardManager* BoardModel() {
-    return GameManager::Instance ? GameManager::Instance->Get<BoardManager>(ManagerTypes::BOARD)
-                                 : nullptr;
+    return GameManager::Current<BoardManager>(ManagerTypes::BOARD);
 }
 
 UserExperienceManager* UserExperience() {
-    return GameManager::Instance
-               ? GameManager::Instance->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE)
-               : nullptr;
+    return GameManager::Current<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
 }
 
 engine::Routine ShowBriefly(OrbitUI::BoardNotice* notice, std::string message, float seconds) {

@@ -47,9 +47,7 @@ bool IsLevelWon() {
 }
 
 UserExperienceManager* UserExperience() {
-    return GameManager::Instance
-               ? GameManager::Instance->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE)
-               : nullptr;
+    return GameManager::Current<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
 }
 
 } // namespace
@@ -253,9 +251,7 @@ void Booster::OnMouseReleased() {
 
 bool Booster::UseOnBoard() {
     const std::vector<engine::Vector2> cells = FindBoosterBoardIndices();
-    BoardManager* boards = GameManager::Instance
-                               ? GameManager::Instance->Get<BoardManager>(ManagerTypes::BOARD)
-                               : nullptr;
+    BoardManager* boards = GameManager::Current<BoardManager>(ManagerTypes::BOARD);
     UserExperienceManager* ue = UserExperience();
     if (cells.empty() || !boards || !ue || !OrbitAPI::Instance) {
         return false;

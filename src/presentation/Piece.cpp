@@ -25,14 +25,11 @@ namespace OrbitUI {
 namespace {
 
 BoardManager* Boards() {
-    return GameManager::Instance ? GameManager::Instance->Get<BoardManager>(ManagerTypes::BOARD)
-                                 : nullptr;
+    return GameManager::Current<BoardManager>(ManagerTypes::BOARD);
 }
 
 UserExperienceManager* UserExperience() {
-    return GameManager::Instance
-               ? GameManager::Instance->Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE)
-               : nullptr;
+    return GameManager::Current<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
 }
 
 bool OnBoard(float value, int size) {
