@@ -107,14 +107,24 @@ void BuildScene(Engine& engine, bool animate) {
     benchscene::AddLabelColumn(scene, 20);
 }
 
-void BM_FrameEngine(benchmark::State& state) {
+/// The offscreen engine with the scene built and drawn a few times; null, with the benchmark
+/// skipped, when there is no offscreen video driver.
+std::unique_ptr<Engine> StartedEngine(benchmark::State& state) {
     auto engine = MakeEngine(WIDTH, HEIGHT);
     if (engine->Headless() != nullptr) {
         state.SkipWithError("no offscreen video driver");
-        return;
+        return nullptr;
     }
     BuildScene(*engine, true);
     engine->RunFrames(3);
+    return engine;
+}
+
+void BM_FrameEngine(benchmark::State& state) {
+    auto engine = StartedEngine(state);
+    if (!engine) {
+        return;
+    }
     for (auto _ : state) {
         engine->RunFrame();
     }
@@ -128,13 +138,10 @@ BENCHMARK(BM_FrameEngine)->Unit(benchmark::kMicrosecond);
 void BM_FrameBareLoop(benchmark::State& state) {
     std::unique_ptr<benchbare::BareQuadPass> bare;
     {
-        auto engine = MakeEngine(WIDTH, HEIGHT);
-        if (engine->Headless() != nullptr) {
-            state.SkipWithError("no offscreen video driver");
+        auto engine = StartedEngine(state);
+        if (!engine) {
             return;
         }
-        BuildScene(*engine, true);
-        engine->RunFrames(3);
         bare = std::make_unique<benchbare::BareQuadPass>(engine->LastDrawList());
     }
     for (auto _ : state) {
