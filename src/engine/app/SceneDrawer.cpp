@@ -35,7 +35,7 @@ template <class F> void ForEachDrawable(SceneObject& object, F&& f) {
         if (!c->IsActiveAndEnabled()) {
             continue;
         }
-        if (auto* d = dynamic_cast<Drawable*>(c)) {
+        if (Drawable* d = c->AsDrawable()) {
             f(*d);
         }
     }

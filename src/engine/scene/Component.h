@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Drawable;
 class RectTransform;
 class Scene;
 class SceneObject;
@@ -48,6 +49,9 @@ public:
     bool MarkedForDestroy() const { return mMarkedForDestroy; }
 
     LifetimeWatch Watch() const { return mLifetime.Watch(); }
+    /// This component as something that draws, or null: found once when it joins its object, so
+    /// the draw pass asks no type questions of every component each frame.
+    Drawable* AsDrawable() const { return mDrawable; }
 
     /// Removes the component at the end of the frame; DestroyImmediate removes it now.
     void Destroy();
@@ -85,6 +89,7 @@ private:
     void RunDestroyHooks();
 
     SceneObject* mObject = nullptr;
+    Drawable* mDrawable = nullptr;
     Lifetime mLifetime;
     bool mEnabled = true;
     bool mEnabledState = false;

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include "engine/DebugLog.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 
@@ -196,6 +197,7 @@ void SceneObject::DestroyImmediate() {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->mObject = this;
+    c->mDrawable = dynamic_cast<Drawable*>(c);
     c->mDestroying = mDestroying;
     LifetimeWatch watch = c->Watch();
     mComponents.push_back(std::move(component));
