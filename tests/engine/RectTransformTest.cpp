@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,87 @@ TEST(RectTransformTest, MakeRectTransformKeepsThePlacement) {
     EXPECT_EQ(o->GetRectTransform(), &rt);
     ExpectNear(rt.LocalPosition(), {12, -7, 3}, "local position");
     ExpectNear(rt.LocalScale(), {2, 2, 2}, "scale");
+}
+
+// Rectangles and world matrices are kept between reads: every kind of change must still reach
+// a descendant that was read before it, whatever changed and however far up.
+TEST(RectTransformTest, ReadValuesFollowEveryLaterChangeAbove) {
+    Scene scene;
+    SceneObject* grand = scene.CreateObject("grand");
+    SceneObject* parent = scene.CreateRectObject("parent", grand);
+    parent->GetRectTransform()->SetSizeDelta({200, 100});
+    SceneObject* child = scene.CreateRectObject("child", parent);
+    RectTransform& c = *child->GetRectTransform();
+    c.SetAnchors({0, 0}, {1, 1});
+    c.SetSizeDelta({0, 0});
+    SceneObject* other = scene.CreateObject("other");
+    other->GetTransform().SetLocalPosition({1000, 0, 0});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vector3 corner0; // the child's lower-left corner afterwards
+    };
+    RectTransform& p = *parent->GetRectTransform();
+    const std::vector<Change> changes = {
+        {"parent resized",
+         [&] {
+             p.SetSizeDelta({400, 100});
+         },
+         {-200, -50, 0}},
+        {"parent moved",
+         [&] {
+             p.SetAnchoredPosition({10, 0});
+         },
+         {-190, -50, 0}},
+        {"parent pivot",
+         [&] {
+             p.SetPivot({0, 0.5f});
+         },
+         {10, -50, 0}},
+        {"grandparent moved",
+         [&] {
+             grand->GetTransform().SetLocalPosition({0, 5, 0});
+         },
+         {10, -45, 0}},
+        {"grandparent scaled",
+         [&] {
+             grand->GetTransform().SetLocalScale({2, 1, 1});
+         },
+         {20, -45, 0}},
+        {"grandparent turned",
+         [&] {
+             grand->GetTransform().SetLocalEulerAngles({0, 0, 180});
+         },
+         {-20, 55, 0}},
+        {"child's margins",
+         [&] {
+             c.SetOffsetMin({5, 0});
+         },
+         {-30, 55, 0}},
+        {"parent moved to another object",
+         [&] { parent->SetParent(other, false); },
+         {1015, -50, 0}},
+        {"new parent made a rectangle",
+         [&] {
+             other->MakeRectTransform().SetSizeDelta({0, 0});
+             p.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+         },
+         {1015, -50, 0}},
+        {"parent stretched over its new rectangle",
+         [&] {
+             other->GetRectTransform()->SetSizeDelta({100, 100});
+             p.SetAnchors({0, 0}, {1, 1});
+             p.SetSizeDelta({0, 0});
+         },
+         {965, -50, 0}},
+    };
+    for (const Change& change : changes) {
+        (void)c.WorldCorners();
+        (void)child->GetTransform().Position();
+        change.apply();
+        ExpectNear(c.WorldCorners()[0], change.corner0, change.what);
+    }
 }
 
 using CanvasTest = ScreenTest;

@@ -17,8 +17,12 @@ Vector2 RectTransform::Size() const {
 }
 
 Rect RectTransform::GetRect() const {
-    Vector2 size = Size();
-    return {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+    if (mRectGeneration != sGeneration) {
+        const Vector2 size = Size();
+        mRectCache = {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+        mRectGeneration = sGeneration;
+    }
+    return mRectCache;
 }
 
 namespace {
@@ -40,6 +44,7 @@ void RectTransform::SetLocalPosition(Vector3 position) {
     Vector2 ref = AnchorReference(ParentRect(), mAnchorMin, mAnchorMax, mPivot);
     mAnchoredPosition = {position.x - ref.x, position.y - ref.y};
     mZ = position.z;
+    Changed();
 }
 
 Vector2 RectTransform::OffsetMin() const {
@@ -54,12 +59,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
     mSizeDelta -= offset;
     mAnchoredPosition += Vector2::Scale(offset, Vector2::One() - mPivot);
+    Changed();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - OffsetMax();
     mSizeDelta += offset;
     mAnchoredPosition += Vector2::Scale(offset, mPivot);
+    Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
@@ -67,6 +74,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     Rect parent = ParentRect();
     float parentSize = i == 0 ? parent.width : parent.height;
     mSizeDelta[i] = size - parentSize * (mAnchorMax[i] - mAnchorMin[i]);
+    Changed();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
@@ -77,6 +85,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     mAnchorMax[i] = anchor;
     mSizeDelta[i] = size;
     mAnchoredPosition[i] = farEdge ? -inset - size * (1.0f - mPivot[i]) : inset + size * mPivot[i];
+    Changed();
 }
 
 std::array<Vector3, 4> RectTransform::LocalCorners() const {

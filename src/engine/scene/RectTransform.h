@@ -23,27 +23,45 @@ public:
     bool IsRect() const override { return true; }
 
     Vector2 AnchorMin() const { return mAnchorMin; }
-    void SetAnchorMin(Vector2 v) { mAnchorMin = v; }
+    void SetAnchorMin(Vector2 v) {
+        mAnchorMin = v;
+        Changed();
+    }
     Vector2 AnchorMax() const { return mAnchorMax; }
-    void SetAnchorMax(Vector2 v) { mAnchorMax = v; }
+    void SetAnchorMax(Vector2 v) {
+        mAnchorMax = v;
+        Changed();
+    }
     /// Both anchors at once.
     void SetAnchors(Vector2 min, Vector2 max) {
         mAnchorMin = min;
         mAnchorMax = max;
+        Changed();
     }
     Vector2 Pivot() const { return mPivot; }
-    void SetPivot(Vector2 v) { mPivot = v; }
+    void SetPivot(Vector2 v) {
+        mPivot = v;
+        Changed();
+    }
     Vector2 AnchoredPosition() const { return mAnchoredPosition; }
-    void SetAnchoredPosition(Vector2 v) { mAnchoredPosition = v; }
+    void SetAnchoredPosition(Vector2 v) {
+        mAnchoredPosition = v;
+        Changed();
+    }
     Vector3 AnchoredPosition3D() const { return {mAnchoredPosition.x, mAnchoredPosition.y, mZ}; }
     void SetAnchoredPosition3D(Vector3 v) {
         mAnchoredPosition = v.XY();
         mZ = v.z;
+        Changed();
     }
     Vector2 SizeDelta() const { return mSizeDelta; }
-    void SetSizeDelta(Vector2 v) { mSizeDelta = v; }
+    void SetSizeDelta(Vector2 v) {
+        mSizeDelta = v;
+        Changed();
+    }
 
-    /// Lower-left corner relative to the pivot, and size, in local units.
+    /// Lower-left corner relative to the pivot, and size, in local units; kept from the last call
+    /// until any transform changes.
     Rect GetRect() const;
     Vector2 Size() const;
     /// Lower-left corner relative to the lower-left anchor, upper-right corner relative to the
@@ -80,6 +98,8 @@ private:
     Vector2 mAnchoredPosition;
     float mZ = 0;
     Vector2 mSizeDelta{100, 100};
+    mutable Rect mRectCache;
+    mutable uint64_t mRectGeneration = 0;
 };
 
 } // namespace engine

@@ -14,8 +14,12 @@ Matrix4x4 Transform::LocalMatrix() const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    if (mWorldGeneration != sGeneration) {
+        Transform* parent = Parent();
+        mWorldCache = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        mWorldGeneration = sGeneration;
+    }
+    return mWorldCache;
 }
 
 Vector3 Transform::Position() const {
@@ -37,6 +41,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
     Transform* parent = Parent();
     mLocalRotation = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
+    Changed();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -74,6 +79,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
         SetRotation(q * Rotation());
     } else {
         mLocalRotation = mLocalRotation * q;
+        Changed();
     }
 }
 

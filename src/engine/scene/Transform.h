@@ -2,6 +2,8 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class SceneObject;
@@ -22,13 +24,22 @@ public:
 
     // --- local ---
     virtual Vector3 LocalPosition() const { return mLocalPosition; }
-    virtual void SetLocalPosition(Vector3 position) { mLocalPosition = position; }
+    virtual void SetLocalPosition(Vector3 position) {
+        mLocalPosition = position;
+        Changed();
+    }
     Quaternion LocalRotation() const { return mLocalRotation; }
-    void SetLocalRotation(Quaternion rotation) { mLocalRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        mLocalRotation = rotation;
+        Changed();
+    }
     Vector3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { mLocalRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return mLocalScale; }
-    void SetLocalScale(Vector3 scale) { mLocalScale = scale; }
+    void SetLocalScale(Vector3 scale) {
+        mLocalScale = scale;
+        Changed();
+    }
     /// Parent space from local space.
     Matrix4x4 LocalMatrix() const;
 
@@ -42,6 +53,8 @@ public:
     /// The world scale as well as one vector can say it (exact unless a parent is both rotated
     /// and scaled unevenly).
     Vector3 LossyScale() const;
+    /// Kept from the last call until any transform changes: a draw pass then works out each
+    /// object's matrix once instead of once per descendant.
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
@@ -62,7 +75,14 @@ public:
     /// Rotates by Euler angles about the object's own axes (or the world's).
     void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
 
+    /// Marks every cached rectangle and world matrix stale: any change of a transform's values or
+    /// of an object's parent must call it.
+    static void Changed() { ++sGeneration; }
+
 protected:
+    /// Bumped by every change; a cache is good while it carries the current value.
+    static inline uint64_t sGeneration = 1;
+
     /// Copies the local values of another transform (used when the kind of transform changes).
     void CopyLocalFrom(const Transform& other);
 
@@ -70,6 +90,10 @@ protected:
     Vector3 mLocalPosition;
     Quaternion mLocalRotation;
     Vector3 mLocalScale = Vector3::One();
+
+private:
+    mutable Matrix4x4 mWorldCache;
+    mutable uint64_t mWorldGeneration = 0;
 };
 
 } // namespace engine
