@@ -1,22 +1,11 @@
 #pragma once
 
+#include "engine/Sanitizer.h"
+
 #include <cstddef>
 #include <new>
 #include <utility>
 #include <vector>
-
-// Under the address sanitizer every list is a heap block of its own, so that a list used after
-// it was handed back is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORBIT_LIST_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORBIT_LIST_POOL 0
-#endif
-#endif
-#ifndef ORBIT_LIST_POOL
-#define ORBIT_LIST_POOL 1
-#endif
 
 namespace engine {
 
@@ -28,7 +17,7 @@ public:
     static constexpr int KEPT = 128;
     /// Lists bigger than this (in bytes of storage) go back to the heap rather than sit unused.
     static constexpr std::size_t MAX_KEPT_BYTES = 16 * 1024;
-    static constexpr bool ENABLED = ORBIT_LIST_POOL != 0;
+    static constexpr bool ENABLED = ORBIT_ADDRESS_SANITIZER == 0;
 
     /// An empty list with the storage of one handed back earlier: the latest one with room for
     /// atLeast elements, or a new list when none has. Small lists stay for small needs.

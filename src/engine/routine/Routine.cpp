@@ -1,77 +1,21 @@
 #include "engine/routine/Routine.h"
 
+#include "engine/BlockPool.h"
+
 #include <new>
 
 namespace engine {
 
 namespace {
-
-// Routine frames recycled by size, in steps of GRAIN bytes; bigger frames, and any beyond KEPT
-// spare ones of a size, go back to the heap. Under the address sanitizer every frame is a heap
-// block of its own, so that a frame used after its routine ended is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORBIT_ROUTINE_FRAME_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORBIT_ROUTINE_FRAME_POOL 0
-#endif
-#endif
-#ifndef ORBIT_ROUTINE_FRAME_POOL
-#define ORBIT_ROUTINE_FRAME_POOL 1
-#endif
-
-#if ORBIT_ROUTINE_FRAME_POOL
-constexpr std::size_t GRAIN = 64;
-constexpr std::size_t SIZES = 32;
-constexpr int KEPT = 64;
-
-struct SpareFrame {
-    SpareFrame* next;
-};
-
-// Plain data, so nothing is torn down before the last frames come back at exit.
-struct FramePool {
-    SpareFrame* spare[SIZES];
-    int count[SIZES];
-};
-thread_local FramePool sFramePool{};
-
-std::size_t SizeClass(std::size_t size) {
-    return size == 0 ? 0 : (size - 1) / GRAIN;
-}
-#endif
-
+thread_local BlockPool<32, 64> sFrames;
 } // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
-#if ORBIT_ROUTINE_FRAME_POOL
-    const std::size_t c = SizeClass(size);
-    if (c < SIZES) {
-        if (SpareFrame* frame = sFramePool.spare[c]) {
-            sFramePool.spare[c] = frame->next;
-            --sFramePool.count[c];
-            return frame;
-        }
-        return ::operator new((c + 1) * GRAIN);
-    }
-#endif
-    return ::operator new(size);
+    return sFrames.Take(size);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-#if ORBIT_ROUTINE_FRAME_POOL
-    const std::size_t c = SizeClass(size);
-    if (c < SIZES) {
-        if (sFramePool.count[c] < KEPT) {
-            sFramePool.spare[c] = new (frame) SpareFrame{sFramePool.spare[c]};
-            ++sFramePool.count[c];
-            return;
-        }
-        ::operator delete(frame, (c + 1) * GRAIN);
-        return;
-    }
-#endif
-    ::operator delete(frame, size);
+    sFrames.Give(frame, size);
 }
 
 std::coroutine_handle<>

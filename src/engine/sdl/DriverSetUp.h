@@ -1,13 +1,8 @@
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORBIT_LEAK_CHECKS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORBIT_LEAK_CHECKS 1
-#endif
-#endif
-#ifdef ORBIT_LEAK_CHECKS
+#include "engine/Sanitizer.h"
+
+#if ORBIT_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -17,9 +12,13 @@ namespace engine {
 /// frame drawn) and unloads its libraries before the leak checker looks, so they cannot be told
 /// apart from ours by name. Leak checks pause while the driver sets itself up, and only then.
 struct DriverSetUp {
-#ifdef ORBIT_LEAK_CHECKS
-    DriverSetUp() { __lsan_disable(); }
-    ~DriverSetUp() { __lsan_enable(); }
+#if ORBIT_ADDRESS_SANITIZER
+    DriverSetUp() {
+        __lsan_disable();
+    }
+    ~DriverSetUp() {
+        __lsan_enable();
+    }
 #else
     DriverSetUp() = default;
 #endif
