@@ -34,8 +34,6 @@ namespace scenario {
 
 namespace {
 
-// A drag of a finger across one cell takes a few frames.
-constexpr int DRAG_FRAMES = 4;
 // The layer the test menu takes when the scene names none "Menu".
 constexpr int MENU_LAYER = 8;
 
@@ -169,16 +167,23 @@ void ScenarioGame::Tap(const engine::SceneObject& target) {
 }
 
 void ScenarioGame::Press(int column, int row) {
-    mFinger = CellOnScreen(column, row);
+    PressAt(CellOnScreen(column, row));
+}
+
+void ScenarioGame::DragTo(int column, int row) {
+    DragToPoint(CellOnScreen(column, row));
+}
+
+void ScenarioGame::PressAt(engine::Vector2 point) {
+    mFinger = point;
     mEngine->Headless()->Script().Down(mFinger.x, mFinger.y);
     mEngine->RunFrame();
 }
 
-void ScenarioGame::DragTo(int column, int row) {
+void ScenarioGame::DragToPoint(engine::Vector2 point, int frames) {
     const engine::Vector2 from = mFinger;
-    const engine::Vector2 to = CellOnScreen(column, row);
-    for (int step = 1; step <= DRAG_FRAMES; ++step) {
-        mFinger = from + (to - from) * (static_cast<float>(step) / DRAG_FRAMES);
+    for (int step = 1; step <= frames; ++step) {
+        mFinger = from + (point - from) * (static_cast<float>(step) / static_cast<float>(frames));
         mEngine->Headless()->Script().Move(mFinger.x, mFinger.y);
         mEngine->RunFrame();
     }

@@ -75,6 +75,12 @@ public:
     /// Drags the pressed finger to the middle of another cell over a few frames.
     void DragTo(int column, int row);
     void Release();
+    /// Frames a drag across one cell takes.
+    static constexpr int DRAG_FRAMES = 4;
+    /// The same on a point of the screen: a finger down there, one frame.
+    void PressAt(engine::Vector2 point);
+    /// The pressed finger moved to a point in even steps, one frame each.
+    void DragToPoint(engine::Vector2 point, int frames = DRAG_FRAMES);
     /// Down on one piece, a drag to the neighbour, up there: one swipe as a finger makes it.
     void Swipe(int column, int row, int toColumn, int toRow);
     /// Down and up on the middle of a UI object (a button), one frame apart.

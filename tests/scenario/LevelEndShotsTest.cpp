@@ -3,6 +3,7 @@
 
 #include "BoardSearch.h"
 #include "ScenarioGame.h"
+#include "scenario/Shots.h"
 
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/scene/RectTransform.h"
@@ -11,7 +12,6 @@
 #include "presentation/BoosterContainer.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
-#include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
 #include "ui/OrbitWindow.h"
 
@@ -20,42 +20,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+using scenario::Capture;
 using scenario::ScenarioGame;
+using scenario::ShotOptions;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-ScenarioGame::Options ShotOptions() {
-    ScenarioGame::Options options;
-    options.drawToMemory = true;
-    options.width = 540;
-    options.height = 960;
-    options.store->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1);
-    options.speed = 0.25f;
-    return options;
-}
-
-bool Capture(ScenarioGame& game, const fs::path& path) {
-    if (!game.Engine().CaptureNextFrame(path.string())) {
-        return false;
-    }
-    game.Frames(1);
-    return game.Engine().LastScreenshotOk() && fs::exists(path);
-}
-
 void PlayAMatch(ScenarioGame& game) {
     const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
     ASSERT_TRUE(swipe.has_value());
     game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
-}
-
-engine::Vector2 Middle(const engine::SceneObject& object) {
-    engine::Vector2 sum{0, 0};
-    for (const engine::Vector3& corner : object.GetRectTransform()->WorldCorners()) {
-        sum = sum + corner.XY();
-    }
-    return sum * 0.25f;
 }
 
 } // namespace
@@ -101,20 +77,11 @@ TEST(LevelEndShotsTest, SuccessFailureTrayDragAndBoss) {
         ASSERT_TRUE(game.RunUntilPlaying());
         OrbitUI::Booster* booster = game.Scene().ui->boosterContainer->Find(1);
         ASSERT_NE(booster, nullptr);
-        auto& finger = game.Engine().Headless()->Script();
-        const engine::Vector2 from = Middle(booster->GetObject());
-        const engine::Vector2 to = game.CellOnScreen(4, 3);
-        finger.Down(from.x, from.y);
-        game.Frames(1);
-        for (int step = 1; step <= 6; ++step) {
-            const engine::Vector2 at = from + (to - from) * (step / 6.0f);
-            finger.Move(at.x, at.y);
-            game.Frames(1);
-        }
+        game.PressAt(ScenarioGame::MiddleOf(booster->GetObject()));
+        game.DragToPoint(game.CellOnScreen(4, 3), 6);
         game.Frames(5);
         ASSERT_TRUE(Capture(game, dir / "tray-mid-drag.png"));
-        finger.Up(to.x, to.y);
-        game.Frames(1);
+        game.Release();
     }
     {
         ScenarioGame::Options options = ShotOptions();

@@ -71,29 +71,13 @@ void ShowBoard(ScenarioGame& game, const std::string& text) {
     ASSERT_TRUE(game.ViewMatchesModel(&why)) << why;
 }
 
-engine::Vector2 Middle(const engine::SceneObject& object) {
-    engine::Vector2 sum{0, 0};
-    for (const engine::Vector3& corner : object.GetRectTransform()->WorldCorners()) {
-        sum = sum + corner.XY();
-    }
-    return sum * 0.25f;
-}
-
 /// A finger down on the tray's booster of `kind`, across to `to` in steps, and up there.
 void DragBooster(ScenarioGame& game, int kind, engine::Vector2 to) {
     OrbitUI::Booster* booster = game.Scene().ui->boosterContainer->Find(kind);
     ASSERT_NE(booster, nullptr);
-    auto& finger = game.Engine().Headless()->Script();
-    const engine::Vector2 from = Middle(booster->GetObject());
-    finger.Down(from.x, from.y);
-    game.Frames(1);
-    for (int step = 1; step <= 6; ++step) {
-        const engine::Vector2 at = from + (to - from) * (step / 6.0f);
-        finger.Move(at.x, at.y);
-        game.Frames(1);
-    }
-    finger.Up(to.x, to.y);
-    game.Frames(1);
+    game.PressAt(ScenarioGame::MiddleOf(booster->GetObject()));
+    game.DragToPoint(to, 6);
+    game.Release();
 }
 
 int Count(ScenarioGame& game, int kind) {
@@ -263,8 +247,9 @@ TEST(LevelEndTest, LevelFourIsABossLevelWithAnAnimalThatGetsCagedAndLevelsZeroAn
     OrbitUI::Piece* animal = game.PieceAt(1, 6);
     ASSERT_TRUE(animal && animal->image && animal->image->GetSprite());
     EXPECT_EQ(animal->image->GetSprite()->name, "animal_magenta") << "drawn as the animal";
-    const engine::Vector2 cage = Middle(*boss.cagesDictionary.begin()->second);
-    EXPECT_LT((cage - Middle(animal->GetObject())).Magnitude(), 1.0f) << "the cage sits on it";
+    const engine::Vector2 cage = ScenarioGame::MiddleOf(*boss.cagesDictionary.begin()->second);
+    EXPECT_LT((cage - ScenarioGame::MiddleOf(animal->GetObject())).Magnitude(), 1.0f)
+        << "the cage sits on it";
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }

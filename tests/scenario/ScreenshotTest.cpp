@@ -4,10 +4,10 @@
 
 #include "BoardSearch.h"
 #include "ScenarioGame.h"
+#include "scenario/Shots.h"
 
 #include "level/LevelManager.h"
 #include "presentation/VisualBoardManager.h"
-#include "save/PlayerSaveState.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -18,20 +18,12 @@
 
 #include <unistd.h>
 
+using scenario::Capture;
 using scenario::ScenarioGame;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Renders the next frame into `path`; false when nothing was written.
-bool Capture(ScenarioGame& game, const fs::path& path) {
-    if (!game.Engine().CaptureNextFrame(path.string())) {
-        return false;
-    }
-    game.Frames(1);
-    return game.Engine().LastScreenshotOk() && fs::exists(path);
-}
 
 /// Share of sampled pixels that differ between two pictures of the same size (1 when they
 /// cannot be compared).
@@ -66,20 +58,12 @@ double ChangedShare(const fs::path& a, const fs::path& b) {
 TEST(ScreenshotTest, FirstBoardMidCascadeAndGoalsAfterAFewMoves) {
     const char* wanted = std::getenv("ORBIT_SHOT_DIR");
     // A folder of this run's own: runs side by side must not remove each other's pictures.
-    const fs::path dir = wanted ? fs::path(wanted)
-                                : fs::temp_directory_path() /
-                                      ("orbit-shots-" + std::to_string(::getpid()));
+    const fs::path dir =
+        wanted ? fs::path(wanted)
+               : fs::temp_directory_path() / ("orbit-shots-" + std::to_string(::getpid()));
     fs::create_directories(dir);
 
-    // Every frame is drawn in software here: a half-size screen, a launch after the first (no
-    // wait for the save) and quick animations keep that short; the pictures look the same.
-    ScenarioGame::Options options;
-    options.drawToMemory = true;
-    options.width = 540;
-    options.height = 960;
-    options.store->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1);
-    options.speed = 0.25f;
-    ScenarioGame game(options);
+    ScenarioGame game(scenario::ShotOptions());
     ASSERT_TRUE(game.RunUntilPlaying());
     const fs::path first = dir / "first-board.png";
     ASSERT_TRUE(Capture(game, first));
