@@ -12,14 +12,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
 
 namespace {
+
+/// Sixteen lower-case hex digits, as the state hash is printed.
+bool IsStateHash(std::string_view text) {
+    return text.size() == 16 &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 namespace fs = std::filesystem;
 
@@ -167,8 +173,7 @@ TEST_F(AutoPlayTest, AFewLevelsWriteOneValidLinePerLevelAndASummary) {
         EXPECT_EQ(summary["won"], won);
         EXPECT_EQ(summary["failed"], 3 - won);
         EXPECT_GT(summary["levelsPerSecond"].get<double>(), 0.0);
-        EXPECT_TRUE(
-            std::regex_match(summary["stateHash"].get<std::string>(), std::regex("[0-9a-f]{16}")));
+        EXPECT_TRUE(IsStateHash(summary["stateHash"].get<std::string>()));
         // The saves went to its own directory: the next run resumes there.
         EXPECT_TRUE(fs::exists(Path("data")));
     }
@@ -182,7 +187,10 @@ TEST_F(AutoPlayTest, ARecordedRunReplaysToTheSameStateAndAnEditedOneDoesNot) {
     const std::vector<std::string> out = Lines(recorded.out);
     ASSERT_EQ(out.size(), 1u);
     const std::string hash = out.back();
-    ASSERT_TRUE(std::regex_match(hash, std::regex("state-hash: [0-9a-f]{16}"))) << hash;
+    const std::string_view prefix = "state-hash: ";
+    ASSERT_TRUE(hash.starts_with(prefix) &&
+                IsStateHash(std::string_view(hash).substr(prefix.size())))
+        << hash;
 
     const Outcome replayed =
         Program({"--replay", Path("run.txt").string(), "--data-dir", Path("replayed").string(),
