@@ -26,7 +26,9 @@ configure: deps
 build: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the game and what it links, not every test and benchmark.
+run: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orbit-garden
 	./$(BUILD_DIR)/app/orbit-garden $(RUN_ARGS)
 
 test: build

@@ -1,9 +1,14 @@
 #include "AppOptions.h"
 
+#include "engine/DebugLog.h"
+
 #include <CLI/CLI.hpp>
 
 int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"Orbit Garden"};
+    app.set_version_flag("--version", std::string("orbit-garden ") + ORBIT_GARDEN_VERSION);
+    app.add_flag("--verbose", options.verbose,
+                 "Print the full debug log, not only warnings and errors (also ORBIT_VERBOSE=1)");
     app.add_option("--data-dir", options.dataDir,
                    "Directory of the saved preferences (default: the platform's data directory)");
     app.add_flag("--headless", options.headless,
@@ -53,6 +58,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (speedOption->count() > 0) {
         options.speed = speed;
+    }
+    if (options.verbose) {
+        engine::DebugLog::SetEchoLevel(engine::LogLevel::INFO);
     }
     return -1;
 }

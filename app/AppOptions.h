@@ -17,6 +17,8 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     /// Every animation speed of the tuning set to this one value.
     std::optional<float> speed;
+    /// The full debug log on stderr, not only warnings and errors.
+    bool verbose = false;
 
     // --- the auto-player ---
     /// Levels to play automatically; 0 plays none.

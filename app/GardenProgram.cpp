@@ -38,6 +38,7 @@ std::shared_ptr<engine::PreferenceStore> OpenStore(const std::string& requested)
             engine::PreferenceStatus::MEMORY_ONLY);
     }
     std::shared_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dir);
+    engine::DebugLog::LogNotice("saves: " + dir);
     if (store->Status() != engine::PreferenceStatus::OK) {
         engine::DebugLog::LogWarning(std::string("preferences: ") +
                                      std::string(engine::PreferenceStatusText(store->Status())));

@@ -7,6 +7,7 @@ add_library(orbit_app STATIC
     StoreNotice.cpp)
 target_include_directories(orbit_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(orbit_app PUBLIC orbit_content CLI11::CLI11 orbit_options)
+target_compile_definitions(orbit_app PRIVATE ORBIT_GARDEN_VERSION="${PROJECT_VERSION}")
 
 add_executable(orbit-garden main.cpp)
 target_link_libraries(orbit-garden PRIVATE orbit_app orbit_options)
@@ -26,7 +27,7 @@ if(ORBIT_BUILD_TESTS)
         ORBIT_GARDEN_PROGRAM="$<TARGET_FILE:orbit-garden>")
     add_dependencies(orbit_app_tests orbit-garden)
     gtest_discover_tests(orbit_app_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORBIT_QUIET_LOG=1")
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORBIT_QUIET_LOG=1;ORBIT_VERBOSE=1")
     # 200 kills of the auto-playing game take minutes: on request only (ctest -L crash).
     option(ORBIT_CRASH_TEST "Add the kill-at-random crash-safety test (label crash)" OFF)
     if(ORBIT_CRASH_TEST)

@@ -14,6 +14,14 @@ constexpr std::size_t RING_LINE_ROOM = 96;
 }
 std::size_t DebugLog::sRingCapacity = 4096;
 bool DebugLog::sEcho = std::getenv("ORBIT_QUIET_LOG") == nullptr;
+namespace {
+LogLevel StartEchoLevel() {
+    const char* verbose = std::getenv("ORBIT_VERBOSE");
+    const bool on = verbose != nullptr && *verbose != '\0' && std::string_view(verbose) != "0";
+    return on ? LogLevel::INFO : LogLevel::WARNING;
+}
+} // namespace
+LogLevel DebugLog::sEchoLevel = StartEchoLevel();
 std::function<void(LogLevel, std::string_view)> DebugLog::sSink;
 
 std::string_view DebugLog::Prefix(LogLevel level) {
@@ -27,9 +35,9 @@ std::string_view DebugLog::Prefix(LogLevel level) {
     }
 }
 
-void DebugLog::Write(LogLevel level, std::string_view line) {
+void DebugLog::Write(LogLevel level, std::string_view line, bool echoAlways) {
     const std::string_view prefix = Prefix(level);
-    if (sEcho) {
+    if (sEcho && (echoAlways || level >= sEchoLevel)) {
         std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(prefix.size()), prefix.data(),
                      static_cast<int>(line.size()), line.data());
     }
@@ -108,6 +116,10 @@ void DebugLog::SetRingCapacity(std::size_t capacity) {
 
 void DebugLog::SetEchoToStderr(bool echo) {
     sEcho = echo;
+}
+
+void DebugLog::SetEchoLevel(LogLevel level) {
+    sEchoLevel = level;
 }
 
 void DebugLog::SetSink(std::function<void(LogLevel, std::string_view)> sink) {

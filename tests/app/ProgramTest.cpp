@@ -215,3 +215,41 @@ TEST_F(ProgramTest, AcceptsEveryOptionOfTheGame) {
 }
 
 } // namespace
+
+TEST_F(ProgramTest, TheLogIsQuietUnlessAskedAndTheVersionIsPrinted) {
+    const fs::path data = mDir / "data";
+    const fs::path errors = mDir / "errors.txt";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> env;
+        bool full;
+    };
+    const std::vector<Case> cases = {
+        {{}, {"ORBIT_VERBOSE", "ORBIT_QUIET_LOG"}, false},
+        {{"--verbose"}, {"ORBIT_VERBOSE", "ORBIT_QUIET_LOG"}, true},
+        {{}, {"ORBIT_VERBOSE=1", "ORBIT_QUIET_LOG"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--frames", "30", "--data-dir",
+                                         data.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(RunProgram(args, c.env, errors.string()), 0);
+        const std::string printed = ReadFile(errors);
+        // Where the saves live is said either way; the start-up's chatter only when asked for.
+        EXPECT_NE(printed.find("[info] saves: " + data.string()), std::string::npos) << printed;
+        const size_t infoLines = [&] {
+            size_t count = 0;
+            for (size_t at = printed.find("[info] "); at != std::string::npos;
+                 at = printed.find("[info] ", at + 1)) {
+                ++count;
+            }
+            return count;
+        }();
+        EXPECT_EQ(infoLines > 1, c.full) << printed;
+    }
+
+    const fs::path out = mDir / "version.txt";
+    const std::string command = std::string(ORBIT_GARDEN_PROGRAM) + " --version > " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(out).rfind("orbit-garden ", 0), 0u) << ReadFile(out);
+}

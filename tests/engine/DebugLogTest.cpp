@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@ protected:
     void TearDown() override {
         DebugLog::SetRingCapacity(4096);
         DebugLog::ClearRing();
+        DebugLog::SetEchoLevel(mEchoLevel);
+        DebugLog::SetEchoToStderr(mEcho);
     }
+    engine::LogLevel mEchoLevel = DebugLog::EchoLevel();
+    bool mEcho = std::getenv("ORBIT_QUIET_LOG") == nullptr;
 };
 
 TEST_F(DebugLogTest, TheRingKeepsTheNewestLinesOldestFirstAcrossResizes) {
@@ -37,4 +42,32 @@ TEST_F(DebugLogTest, TheRingKeepsTheNewestLinesOldestFirstAcrossResizes) {
     DebugLog::SetRingCapacity(0);
     DebugLog::Log("dropped");
     EXPECT_TRUE(DebugLog::Lines().empty());
+}
+
+TEST_F(DebugLogTest, AQuietLogPrintsWarningsErrorsAndNoticesButKeepsEveryLine) {
+    using engine::LogLevel;
+    struct Case {
+        LogLevel echoLevel;
+        bool echo;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {LogLevel::WARNING, true, "[warning] w\n[error] e\n[info] n\n"},
+        {LogLevel::INFO, true, "[info] i\n[warning] w\n[error] e\n[info] n\n"},
+        {LogLevel::ERROR, true, "[error] e\n[info] n\n"},
+        {LogLevel::INFO, false, ""},
+    };
+    for (const Case& c : cases) {
+        DebugLog::ClearRing();
+        DebugLog::SetEchoLevel(c.echoLevel);
+        DebugLog::SetEchoToStderr(c.echo);
+        testing::internal::CaptureStderr();
+        DebugLog::Log("i");
+        DebugLog::LogWarning("w");
+        DebugLog::LogError("e");
+        DebugLog::LogNotice("n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+        // What is printed never changes what the game and its tests can read back.
+        EXPECT_EQ(DebugLog::Lines(), (Lines{"[info] i", "[warning] w", "[error] e", "[info] n"}));
+    }
 }
