@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include "engine/DebugLog.h"
+#include "content/ServiceConfig.h"
 
 #include <CLI/CLI.hpp>
 
@@ -26,6 +27,22 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::Option* speedOption =
         app.add_option("--speed", speed, "Every animation speed set to this value")
             ->check(CLI::Range(0.0f, 100.0f));
+    std::vector<std::string> settings;
+    std::string names;
+    for (const content::ServiceConfigEntry& entry : content::ServiceConfigTable()) {
+        names += names.empty() ? "" : ", ";
+        names += entry.name;
+    }
+    app.add_option("--setting", settings, "A phone-service setting as NAME=VALUE (" + names + ")")
+        ->check([](const std::string& text) -> std::string {
+            const size_t equals = text.find('=');
+            platform::ServiceSettings probe;
+            if (equals == std::string::npos ||
+                !content::SetServiceSetting(probe, text.substr(0, equals), "")) {
+                return "not NAME=VALUE with a known NAME: " + text;
+            }
+            return {};
+        });
     CLI::Option* autoplay =
         app.add_option("--autoplay", options.autoplay,
                        "Play this many levels automatically on the headless engine")
@@ -55,6 +72,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (seedOption->count() > 0) {
         options.seed = seed;
+    }
+    for (const std::string& setting : settings) {
+        const size_t equals = setting.find('=');
+        options.settings.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
     }
     if (speedOption->count() > 0) {
         options.speed = speed;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 /// The command line of orbit-garden.
 struct AppOptions {
@@ -19,6 +21,8 @@ struct AppOptions {
     std::optional<float> speed;
     /// The full debug log on stderr, not only warnings and errors.
     bool verbose = false;
+    /// Phone-service settings given as NAME=VALUE (store page, support mail, ad game ids).
+    std::vector<std::pair<std::string, std::string>> settings;
 
     // --- the auto-player ---
     /// Levels to play automatically; 0 plays none.

@@ -2,12 +2,14 @@
 
 #include "StoreNotice.h"
 #include "content/GameScene.h"
+#include "content/ServiceConfig.h"
 #include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
+#include "platform/AddressOpener.h"
 #include "save/PlayerSaveState.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/OrbitAPI.h"
@@ -83,6 +85,11 @@ void BuildGame(engine::Scene& scene, const AppOptions& options,
     }
     // The main menu has no content yet, so every launch starts as --no-menu does.
     settings->MAIN_MENU = false;
+    platform::ServiceSettings services = platform::ServiceSettings::Current();
+    for (const auto& [name, value] : options.settings) {
+        content::SetServiceSetting(services, name, value);
+    }
+    platform::ServiceSettings::Use(std::move(services));
     OrbitAPI::sRandomSeed = options.seed.value_or(10);
     game.apiObject->AddComponent<OrbitAPI>();
     OrbitUI::AddStoreNotice(scene, game.uiObject, std::move(store));
@@ -132,8 +139,14 @@ int RunGarden(const AppOptions& options) {
     int code = EXIT_FAILURE;
     {
         engine::Engine engine(EngineOptions(options, capture));
+        // A player at a window gets the system's browser and mail program; a run nobody
+        // watches only logs the address.
+        platform::SystemAddressOpener systemOpener;
+        const bool watched = !capture && !engine.GetBackend().IsHeadless();
+        platform::AddressOpener::Use(watched ? &systemOpener : nullptr);
         BuildGame(engine.GetScene(), options, store);
         code = RunFrames(engine, options, capture);
+        platform::AddressOpener::Use(nullptr);
     }
     // The scene is gone: close the preference store before the process ends.
     OrbitAPI::playerSaveState.reset();

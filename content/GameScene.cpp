@@ -2,8 +2,10 @@
 
 #include "content/Art.h"
 #include "content/Effects.h"
+#include "content/PlatformViews.h"
 #include "content/SceneAudio.h"
 #include "content/SceneBuilders.h"
+#include "content/ServiceConfig.h"
 #include "content/Sounds.h"
 
 #include "engine/scene/Canvas.h"
@@ -98,6 +100,12 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     parts.ui->Reload();
 
     BuildEffectsRoot(scene, parts);
+
+    const PlatformViews system = BuildPlatformViews(scene);
+    parts.systemObject = system.root;
+    parts.toasts = system.toasts;
+    parts.review = system.review;
+    platform::ServiceSettings::Use(DefaultServiceSettings());
 
     parts.inputSystem = scene.CreateObject("InputSystems");
     parts.inputSystem->AddComponent<engine::EventSystem>();

@@ -27,6 +27,9 @@ class UIMarkers;
 
 namespace content {
 
+class ReviewDialogView;
+class ToastStrip;
+
 struct GameSceneOptions {
     /// Add the facade (OrbitAPI) to the API object once everything else stands. Off, the caller
     /// adds it (after setting OrbitAPI::sRandomSeed, say) to `apiObject`.
@@ -68,6 +71,11 @@ struct GameScene {
     OrbitUI::UIMarkers* markers = nullptr;
     OrbitUI::BoosterContainer* boosters = nullptr;
     OrbitUI::Boss* boss = nullptr;
+
+    /// The phone services' views, on a canvas of their own over everything.
+    engine::SceneObject* systemObject = nullptr;
+    ToastStrip* toasts = nullptr;
+    ReviewDialogView* review = nullptr;
 };
 
 /// Builds the whole game scene into `scene`: every view and its wiring, the piece and goal

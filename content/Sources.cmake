@@ -6,9 +6,11 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlatformViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScaledEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneAudio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneKit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServiceConfig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sounds.cpp
 )

@@ -1,3 +1,7 @@
 list(APPEND ORBIT_PLATFORM_SOURCES
     platform/AdService.cpp
+    platform/AddressOpener.cpp
+    platform/ServiceSettings.cpp
+    platform/StoreReview.cpp
+    platform/Toasts.cpp
 )

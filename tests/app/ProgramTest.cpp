@@ -210,8 +210,11 @@ TEST_F(ProgramTest, TheSeedDecidesTheFirstBoard) {
 
 TEST_F(ProgramTest, AcceptsEveryOptionOfTheGame) {
     EXPECT_EQ(RunProgram({"--headless", "--frames", "5", "--no-menu", "--seed", "42", "--speed",
-                          "0", "--data-dir", (mDir / "data").string()}),
+                          "0", "--data-dir", (mDir / "data").string(), "--setting",
+                          "store-page=https://example.org/garden"}),
               0);
+    EXPECT_NE(RunProgram({"--headless", "--frames", "1", "--setting", "no-such=1"}), 0);
+    EXPECT_NE(RunProgram({"--headless", "--frames", "1", "--setting", "store-page"}), 0);
 }
 
 } // namespace

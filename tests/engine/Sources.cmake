@@ -13,6 +13,7 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/DrawListTest.cpp
     engine/RendererTest.cpp
     engine/EngineTest.cpp
+    engine/BetweenFramesTest.cpp
     engine/SdlBackendTest.cpp
     engine/HeadlessBackendTest.cpp
     engine/InputStateTest.cpp

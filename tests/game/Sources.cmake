@@ -9,6 +9,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LayoutPlacementTest.cpp
     game/LayoutWidgetsTest.cpp
     game/FacadeTest.cpp
+    game/PlatformServicesTest.cpp
     game/WindowsTest.cpp
     game/PlayerProgressTest.cpp
     game/InputManagerTest.cpp

@@ -7,5 +7,6 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/LevelEndShotsTest.cpp
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
+    scenario/ServiceViewsTest.cpp
     scenario/StuckBoardScenarioTest.cpp
 )

@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include "engine/DebugLog.h"
+#include "engine/app/BetweenFrames.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/fx/ParticleEmitter.h"
 #include "engine/input/Input.h"
@@ -53,6 +54,8 @@ Engine::Engine(std::unique_ptr<Backend> backend, bool sound) : mBackend(std::mov
 void Engine::Init(bool sound, const std::string& fontPath) {
     Time::Reset(&mBackend->GetClock());
     Input::State().Reset();
+    // Answers meant for a scene that is gone must not reach this one.
+    BetweenFrames::Clear();
     Audio::Init(sound);
     if (!fontPath.empty() && GetRenderer().Text() != nullptr) {
         GetRenderer().Text()->SetFontPath(fontPath);
@@ -64,6 +67,7 @@ void Engine::Init(bool sound, const std::string& fontPath) {
 Engine::~Engine() {
     // The scene goes first: its components' destroy hooks may still stop routines and tweens.
     mScene.reset();
+    BetweenFrames::Clear();
     RoutineRunner::Default().StopAll();
     TweenManager::Default().Clear();
     Audio::Shutdown();
@@ -87,7 +91,8 @@ bool Engine::CaptureNextFrame(std::string path) {
 
 // One frame, always in this order:
 //   1. advance the clocks (Time: real, unscaled and scaled delta, fixed steps due)
-//   2. read platform input into the frame's input state
+//   2. read platform input into the frame's input state; run the platform's answers posted
+//      since the last frame (BetweenFrames)
 //   3. run the fixed steps that are due (FixedUpdate, 0.02 s of game time each)
 //   4. dispatch pointer events (the current event system)
 //   5. update components (Start first for those that have not started)
@@ -105,6 +110,7 @@ void Engine::RunFrame() {
     if (!mBackend->PollInput(Input::State())) {
         mQuit = true;
     }
+    BetweenFrames::RunPosted();
 
     for (int step = 0; step < Time::FixedStepsDue(); ++step) {
         mScene->FixedUpdate();
