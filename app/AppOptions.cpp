@@ -1,7 +1,7 @@
 #include "AppOptions.h"
 
-#include "engine/DebugLog.h"
 #include "content/ServiceConfig.h"
+#include "engine/DebugLog.h"
 
 #include <CLI/CLI.hpp>
 

@@ -17,7 +17,8 @@ Toasts& Toasts::Current() {
 }
 
 void Toasts::Show(const std::string& text) {
-    engine::DebugLog::Log("toast: " + text);
+    // Every toast in this game tells of a failure: it reaches the quiet log too.
+    engine::DebugLog::LogWarning("toast: " + text);
     mHistory.push_back(text);
     if (mHistory.size() > MAX_HISTORY) {
         mHistory.pop_front();
