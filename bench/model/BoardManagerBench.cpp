@@ -24,6 +24,20 @@ __attribute__((noinline)) bool orbit_measure_board_turn(BoardManager* manager,
     return !packets->empty();
 }
 
+__attribute__((noinline)) bool orbit_measure_board_turn_and_stuck_check(BoardManager* manager,
+                                                                        const BoardPoint* start,
+                                                                        const BoardPoint* end,
+                                                                        BoardPacketList* packets) {
+    measured::Count(measured::BOARD_TURN_AND_STUCK_CHECK);
+    manager->DoSwap(*start, *end, *packets);
+    return !packets->empty() && manager->AnySwapPossible();
+}
+
+__attribute__((noinline)) bool orbit_measure_board_stuck_check(const BoardManager* manager) {
+    measured::Count(measured::BOARD_STUCK_CHECK);
+    return manager->AnySwapPossible();
+}
+
 __attribute__((noinline)) int32_t orbit_measure_board_swap_options(const BoardManager* manager,
                                                                    const BoardPoint* cell) {
     measured::Count(measured::BOARD_SWAP_OPTIONS);
@@ -100,6 +114,67 @@ void BM_Turn_BoardManager(benchmark::State& state) {
     clock.Report(state, "turn/board", "turn/naive");
 }
 BENCHMARK(BM_Turn_BoardManager)->Apply(FixedIterations);
+
+void BM_TurnAndStuckCheck_BoardManager(benchmark::State& state) {
+    // What the game does after every move: the turn, then whether the board it left is stuck.
+    benchscript::Replay replay(Scripts(), StartManager);
+    BoardPacketList packets;
+    LoopClock clock;
+    for (auto _ : state) {
+        const Swap& swap = replay.Next(state, clock);
+        benchmark::DoNotOptimize(orbit_measure_board_turn_and_stuck_check(
+            replay.Board(), &swap.start, &swap.end, &packets));
+        if (packets.empty()) {
+            state.SkipWithError("a recorded swap did not replay");
+            break;
+        }
+    }
+    clock.Report(state, "turnstuck/board", "turn/naive");
+}
+BENCHMARK(BM_TurnAndStuckCheck_BoardManager)->Apply(FixedIterations);
+
+void BM_StuckCheck_BoardManager(benchmark::State& state) {
+    // Arg 0: the boards of the first script, turn after turn; arg 1: a board with no move, the
+    // check's worst case (every type's every shape is tried).
+    const Script& script = Scripts()[0];
+    auto manager = StartManager(script);
+    std::vector<BoardDataArray> boards;
+    BoardPacketList packets;
+    for (const Swap& swap : script.swaps) {
+        manager->DoSwap(swap.start, swap.end, packets);
+        boards.push_back(BoardManagerStateBasic::Mesh().Board());
+    }
+    if (state.range(0) != 0) {
+        BoardDataArray stuck(7, 7);
+        for (int32_t row = 0; row < 7; ++row) {
+            for (int32_t column = 0; column < 7; ++column) {
+                stuck.Set(row, column,
+                          BoardData(static_cast<uint32_t>((column + 2 * row) % 3), 0, 0));
+            }
+        }
+        boards = {stuck};
+    }
+    size_t k = 0;
+    manager->ChangeFullBoard(boards[k]);
+    uint64_t allocations = 0;
+    LoopClock clock;
+    for (auto _ : state) {
+        if (boards.size() > 1) {
+            clock.Pause(state);
+            k = (k + 1) % boards.size();
+            manager->ChangeFullBoard(boards[k]);
+            clock.Resume(state);
+        }
+        benchalloc::Start();
+        benchmark::DoNotOptimize(orbit_measure_board_stuck_check(manager.get()));
+        allocations += benchalloc::Stop();
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    clock.Report(state, "stuck/board/" + std::to_string(state.range(0)),
+                 "anyswap/naive/" + std::to_string(state.range(0)));
+}
+BENCHMARK(BM_StuckCheck_BoardManager)->Arg(0)->Arg(1)->Apply(FixedIterations);
 
 void BM_SwapOptions_BoardManager(benchmark::State& state) {
     // A board met in play: halfway through the first script.

@@ -14,7 +14,8 @@ const char* const NAMES[KIND_COUNT] = {
     "orbit_measure_preblob_count",      "orbit_measure_preblob_table_scan",
     "orbit_measure_fill_indexed",       "orbit_measure_fill_table_scan",
     "orbit_measure_naive_swap_options", "orbit_measure_board_turn",
-    "orbit_measure_board_swap_options",
+    "orbit_measure_board_swap_options", "orbit_measure_board_turn_and_stuck_check",
+    "orbit_measure_board_stuck_check",
 };
 uint64_t sCalls[KIND_COUNT] = {};
 

@@ -35,6 +35,8 @@ enum Kind {
     NAIVE_SWAP_OPTIONS,
     BOARD_TURN,
     BOARD_SWAP_OPTIONS,
+    BOARD_TURN_AND_STUCK_CHECK,
+    BOARD_STUCK_CHECK,
     KIND_COUNT
 };
 void Count(Kind kind);

@@ -19,6 +19,11 @@ void BoardManager::GetPotentialSwapOptions(const BoardPoint& selected_location,
                                              possible_moves);
 }
 
+bool BoardManager::AnySwapPossible() const {
+    return BoardManagerStateBasic::Mesh().AnySwapPossible(
+        BoardManagerStateBasic::Mechanic().SwappableBits());
+}
+
 void BoardManager::DoSwap(const BoardPoint& start, const BoardPoint& end,
                           BoardPacketList& packets) {
     State().SetSwap(start, end);

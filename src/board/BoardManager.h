@@ -20,6 +20,9 @@ public:
     /// Per direction, the pieces a swap of the selected piece would clear.
     void GetPotentialSwapOptions(const BoardPoint& selected_location,
                                  PossibleDirections& possible_moves) const;
+    /// Whether some swap the player may make clears a line: exactly the swaps whose options
+    /// GetPotentialSwapOptions lists, answered for the whole board at once.
+    bool AnySwapPossible() const;
     void DoSwap(const BoardPoint& start, const BoardPoint& end, BoardPacketList& packets);
     void RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets);
     void InitializeBossBattle(int32_t num_bosses_seen, const BossLevelData& bossData,

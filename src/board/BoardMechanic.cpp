@@ -130,6 +130,20 @@ bool BoardMechanic::IsUncagedObjectOnBoundary(int32_t object_id, int32_t directi
                           direction);
 }
 
+uint64_t BoardMechanic::SwappableBits() const {
+    uint64_t bits = ~uint64_t{0};
+    if (mMesh == nullptr) {
+        return bits;
+    }
+    for (int32_t object : mSwapDisabledObjectIDs) {
+        if (mMesh->isPlaced(object)) {
+            const int32_t vertex = mMesh->matchingObjects[static_cast<size_t>(object)].vertexID;
+            bits &= ~(uint64_t{1} << (static_cast<uint32_t>(vertex) & 63u));
+        }
+    }
+    return bits;
+}
+
 BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t direction) const {
     SwapResult result;
     if (Preview(vertexID, direction, result)) {

@@ -97,6 +97,8 @@ public:
     bool IsSwapDisabled(int32_t objectID) const {
         return mSwapDisabledObjectIDs.contains(objectID);
     }
+    /// The bit board of vertices whose piece may take part in a swap: all but the swap-disabled.
+    uint64_t SwappableBits() const;
     bool IsAdjacentRemovalSensitive(int32_t objectID) const {
         return mSwapAdjacentRemovalSensitiveObjectIDs.contains(objectID);
     }

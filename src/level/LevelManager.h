@@ -143,6 +143,4 @@ private:
     bool mIsBoardUnchecked = false;
     /// Where a step's matches are, kept for the next step's rewards.
     std::vector<engine::Vector3> mRewardPositions;
-    /// The search's lists, kept so that checking the board does not touch the heap.
-    mutable PossibleDirections mSwapOptions;
 };

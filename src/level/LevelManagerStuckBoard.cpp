@@ -44,22 +44,8 @@ engine::Routine ShowBriefly(OrbitUI::BoardNotice* notice, std::string message, f
 
 bool LevelManager::HasPossibleMove() const {
     const BoardManager* board = BoardModel();
-    if (!board) {
-        // No board to be stuck.
-        return true;
-    }
-    for (int y = 0; y < BOARD_ROWS; ++y) {
-        for (int x = 0; x < BOARD_COLUMNS; ++x) {
-            board->GetPotentialSwapOptions({static_cast<float>(x), static_cast<float>(y)},
-                                           mSwapOptions);
-            for (const std::vector<int32_t>& cleared : mSwapOptions) {
-                if (!cleared.empty()) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    // No board is never stuck.
+    return !board || board->AnySwapPossible();
 }
 
 LevelManager::Packets LevelManager::RetypePlainPieces() const {

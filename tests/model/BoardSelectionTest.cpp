@@ -65,6 +65,76 @@ TEST_F(BoardSelection, SwapDirectionFollowsTheSecondaryCell) {
     EXPECT_EQ(BoardManagerStateBasic::GetVectorForDirection(7), (CellIndex{0, 0}));
 }
 
+/// The search cell by cell: does any cell list a piece that one of its swaps would clear.
+bool AnyCellHasOptions(const BoardManager& manager) {
+    PossibleDirections options;
+    for (int32_t y = 0; y < 7; ++y) {
+        for (int32_t x = 0; x < 7; ++x) {
+            manager.GetPotentialSwapOptions({static_cast<float>(x), static_cast<float>(y)},
+                                            options);
+            for (const auto& list : options) {
+                if (!list.empty()) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(BoardSelection, WholeBoardCheckAgreesWithEveryCellsOptions) {
+    // ONE_LINE's line R R _ at (2,3) (3,3) (4,3) is completed by the R at (5,3) moving left or
+    // the R at (4,2) moving up: caging both movers, or the piece they trade with, leaves none.
+    struct Case {
+        const char* name;
+        const std::vector<std::string>& board;
+        std::vector<CellIndex> cages;
+        bool possible;
+    };
+    const Case cases[] = {
+        {"no line anywhere", BASE, {}, false},
+        {"one move", ONE_LINE, {}, true},
+        {"one mover caged", ONE_LINE, {{5, 3}}, true},
+        {"both movers caged", ONE_LINE, {{5, 3}, {4, 2}}, false},
+        {"partner caged", ONE_LINE, {{4, 3}}, false},
+        {"cage elsewhere", ONE_LINE, {{0, 0}, {6, 6}}, true},
+    };
+    for (const Case& c : cases) {
+        mManager = std::make_unique<BoardManager>(); // no cages left from the case before
+        SetBoard(c.board);
+        for (const CellIndex& cell : c.cages) {
+            ASSERT_TRUE(mManager->SetCage(cell)) << c.name;
+        }
+        EXPECT_EQ(mManager->AnySwapPossible(), c.possible) << c.name;
+        EXPECT_EQ(AnyCellHasOptions(*mManager), c.possible) << c.name;
+    }
+
+    // Boards met in play, with and without a move: random swaps, many of them refused, and
+    // a random colouring now and then that may leave nothing to play.
+    engine::RandomGenerator rng(5);
+    int32_t stuck = 0;
+    for (int32_t n = 0; n < 400; ++n) {
+        if (n % 4 == 0) {
+            std::vector<std::string> drawn = BASE;
+            for (int32_t k = 0; k < 3; ++k) {
+                drawn[static_cast<size_t>(rng.Range(0, 7))][static_cast<size_t>(rng.Range(0, 7))] =
+                    "YBRGEC"[rng.Range(0, 6)];
+            }
+            mManager->ChangeFullBoard(ToBoardData(drawn));
+        } else {
+            const BoardPoint start = {static_cast<float>(rng.Range(0, 7)),
+                                      static_cast<float>(rng.Range(0, 6))};
+            BoardPacketList packets;
+            mManager->DoSwap(start, {start[0], start[1] + 1}, packets);
+        }
+        const bool possible = AnyCellHasOptions(*mManager);
+        ASSERT_EQ(mManager->AnySwapPossible(), possible) << "board " << n;
+        stuck += possible ? 0 : 1;
+    }
+    EXPECT_GT(stuck, 10); // both answers were met
+    EXPECT_LT(stuck, 390);
+}
+
 /// Stands in for the user-experience manager: sends what the test queues, records what arrives.
 class RecordingState : public StateObject {
 public:
