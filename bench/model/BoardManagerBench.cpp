@@ -108,7 +108,7 @@ void BM_Turn_BoardManager(benchmark::State& state) {
             break;
         }
     }
-    // Packets, their steps and snapshots are allocated per turn by design.
+    // Packets and their steps are allocated per turn; snapshots nobody holds are written again.
     state.counters["allocs_per_turn_with_packets"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     clock.Report(state, "turn/board", "turn/naive");

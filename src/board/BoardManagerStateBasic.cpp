@@ -375,8 +375,27 @@ BoardPacketList BoardManagerStateBasic::ChangeTypeAtIndices(const std::vector<Bo
 BoardManagerStateBasic::Snapshot BoardManagerStateBasic::CreateNewBoardFromCurrentBoardMesh() {
     mBoardWidth = static_cast<uint32_t>(mBoardMesh->columnCount);
     mBoardHeight = static_cast<uint32_t>(mBoardMesh->rowCount);
-    mLastSnapshot = std::make_shared<const BoardMessageCreateNewBoard>(mBoardWidth, mBoardHeight,
-                                                                       mBoardMesh->Board());
+    // A kept snapshot that only the pool still holds can be written over: nobody can see it
+    // change. Otherwise the oldest slot takes a fresh one and lets its holders keep theirs.
+    std::shared_ptr<BoardMessageCreateNewBoard>* slot = nullptr;
+    for (auto& kept : mSnapshotPool) {
+        if (kept && kept.use_count() == 1) {
+            slot = &kept;
+            break;
+        }
+    }
+    if (slot) {
+        BoardMessageCreateNewBoard& snapshot = **slot;
+        snapshot.mBoardWidth = mBoardWidth;
+        snapshot.mBoardHeight = mBoardHeight;
+        snapshot.mTypeLayoutArray = mBoardMesh->Board();
+    } else {
+        slot = &mSnapshotPool[mNextSnapshotSlot];
+        mNextSnapshotSlot = (mNextSnapshotSlot + 1) % mSnapshotPool.size();
+        *slot = std::make_shared<BoardMessageCreateNewBoard>(mBoardWidth, mBoardHeight,
+                                                             mBoardMesh->Board());
+    }
+    mLastSnapshot = *slot;
     mTypeLayoutArray = &mLastSnapshot->mTypeLayoutArray;
     return mLastSnapshot;
 }

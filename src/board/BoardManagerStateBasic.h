@@ -147,6 +147,10 @@ public:
 
 private:
     static constexpr size_t PACKETS_RESERVED = 2;
+    /// Snapshots taken before, for CreateNewBoardFromCurrentBoardMesh to write again once their
+    /// holders let go: a turn's packets and the views' last boards need a handful at a time.
+    std::array<std::shared_ptr<BoardMessageCreateNewBoard>, 8> mSnapshotPool;
+    size_t mNextSnapshotSlot = 0;
     static void AddPacket(BoardPacketList& packets, Packet&& packet);
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void ApplyFall(BoardMechanic::FallResult& fall);

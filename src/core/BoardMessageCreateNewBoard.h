@@ -7,6 +7,8 @@
 
 /// A board snapshot: sent once when the first board is built, and carried unrouted inside every
 /// turn packet. The layout is indexed [row][column]; an empty cell has type 0 and object id -1.
+/// Everyone holds it as const; only the board writes a snapshot again, and only one that nobody
+/// else holds any more.
 class BoardMessageCreateNewBoard : public Message {
 public:
     BoardMessageCreateNewBoard(uint32_t board_width, uint32_t board_height,
@@ -14,7 +16,7 @@ public:
         : Message(MessageTypes::CREATE_NEW_BOARD), mBoardWidth(board_width),
           mBoardHeight(board_height), mTypeLayoutArray(std::move(type_layout_array)) {}
 
-    const uint32_t mBoardWidth;
-    const uint32_t mBoardHeight;
-    const BoardDataArray mTypeLayoutArray;
+    uint32_t mBoardWidth;
+    uint32_t mBoardHeight;
+    BoardDataArray mTypeLayoutArray;
 };

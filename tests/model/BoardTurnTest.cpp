@@ -203,4 +203,29 @@ TEST_F(BoardTurn, SameSeedReplaysTheSameFirstBoard) {
     EXPECT_EQ(Join(BoardInvariants::CheckMesh(Mesh())), "");
 }
 
+TEST_F(BoardTurn, SnapshotsStayAsTakenWhileAnyoneHoldsThem) {
+    // Held snapshots, one of a turn and one of a shuffle, against many operations whose
+    // packets are dropped at once, so that dropped snapshots are written again.
+    SetBoard(ONE_LINE);
+    BoardPacketList turn;
+    mManager->DoSwap({5, 3}, {4, 3}, turn);
+    ASSERT_FALSE(turn.empty());
+    BoardPacketList shuffle;
+    mManager->ShuffleBoard(shuffle);
+    ASSERT_EQ(shuffle.size(), 1u);
+    const BoardManagerStateBasic::Snapshot held[] = {turn.back().mNewBoardMessage,
+                                                     shuffle.front().mNewBoardMessage};
+    const BoardDataArray copies[] = {held[0]->mTypeLayoutArray, held[1]->mTypeLayoutArray};
+    ASSERT_FALSE(copies[0] == copies[1]);
+    for (int32_t n = 0; n < 40; ++n) {
+        BoardPacketList dropped;
+        mManager->ShuffleBoard(dropped);
+        // The newest snapshot is the board as it now stands.
+        EXPECT_TRUE(dropped.front().mNewBoardMessage->mTypeLayoutArray == Mesh().Board());
+    }
+    for (int32_t k = 0; k < 2; ++k) {
+        EXPECT_TRUE(held[k]->mTypeLayoutArray == copies[k]) << k;
+    }
+}
+
 } // namespace
