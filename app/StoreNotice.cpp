@@ -32,7 +32,7 @@ void StoreNotice::Update() {
         mShown = status;
         mShownFor = 0;
         if (text)
-            text->SetText(std::string(engine::PreferenceStatusText(status)));
+            text->SetText(mStore->StatusText());
         if (strip) {
             strip->SetActive(true);
             GetObject().SetAsLastSibling();

@@ -113,8 +113,10 @@ void OrbitAPI::StopIdleAnimation() {
 }
 
 void OrbitAPI::SaveGame() {
-    // Every value is already in the local and portable stores, written as it changed; copying
-    // the portable store to the cloud saved game comes with the cloud service.
+    // Every value is already in the local and portable stores, written as it changed; a value
+    // the device could not take then is written now. Copying the portable store to the cloud
+    // saved game comes with the cloud service.
+    PlayerSaveState::Preferences().Flush();
 }
 
 void OrbitAPI::DeleteSaveGame() {

@@ -7,6 +7,7 @@
 #include "board/BoardDataUtils.h"
 #include "board/BoardManager.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
@@ -27,7 +28,10 @@
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 
 using scenario::ScenarioGame;
@@ -455,4 +459,35 @@ void RescueAll(int level, int animals) {
 TEST(LevelEndTest, ABossLevelIsWonByFreeingItsAnimalsAndBringingThemDown) {
     RescueAll(4, 1);
     RescueAll(8, 2);
+}
+
+// Another program held the save when the game started; it lets go during the level, and the
+// level end writes what waited, so the won level is on the disk before the game closes.
+TEST(LevelEndTest, ASaveHeldByAnotherProgramAtLaunchIsWrittenAtTheLevelEnd) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orbit-level-end-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
+    const std::string file = dir + "/prefs.sqlite3";
+    ASSERT_TRUE(engine::OpenPreferenceStore(dir)->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        std::shared_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dir);
+        ASSERT_EQ(store->Status(), engine::PreferenceStatus::IN_USE);
+        ScenarioGame game(Relaunch(store));
+        ASSERT_TRUE(game.RunUntilPlaying());
+        LeaveOnePieceToGo(game);
+        game.Level().UpdateMovesLeft(1, false);
+        sqlite3_close(other);
+        PlayAMatch(game);
+        OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
+        ASSERT_TRUE(game.RunUntil([&] { return success->IsOpen(); }, 1200));
+        game.Tap(success->button->GetObject());
+        ASSERT_TRUE(game.RunUntilPlaying());
+        EXPECT_EQ(store->Status(), engine::PreferenceStatus::OK);
+        EXPECT_EQ(engine::OpenPreferenceStore(dir)->GetInt("level", -1), 1);
+    }
+    std::filesystem::remove_all(dir);
 }

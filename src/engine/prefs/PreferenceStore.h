@@ -15,9 +15,15 @@ enum class PreferenceStatus {
     READ_ONLY = 2,
     /// No store could be opened at all: everything lives in memory for this run.
     MEMORY_ONLY = 3,
-    /// Writing failed (full disk, lost permission): changes from now on last only for this run.
+    /// Writing failed (lost permission, a failing disk): changes wait to be written again.
     WRITE_FAILED = 4,
-    MAX_PREFERENCE_STATUS = 5
+    /// Another program holds the store: it was read as it stood, and changes wait until it is free.
+    IN_USE = 5,
+    /// The disk is full: changes wait until there is room.
+    DISK_FULL = 6,
+    /// The old store was damaged and moved aside: what could still be read was kept in a fresh one.
+    SALVAGED = 7,
+    MAX_PREFERENCE_STATUS = 8
 };
 
 /// A short sentence for a status, fit for a settings screen or a log line.
@@ -44,11 +50,18 @@ public:
     /// Runs the store's own consistency check; true when it is sound.
     virtual bool IntegrityCheck() = 0;
     virtual PreferenceStatus Status() const = 0;
+    /// What the status means for the player, with what this store knows of it (what a repair
+    /// kept and lost, say).
+    virtual std::string StatusText() const { return std::string(PreferenceStatusText(Status())); }
+    /// Writes what is still waiting to be saved, opening the file again first when it was in use
+    /// or could not be opened for writing. True when nothing is left waiting.
+    virtual bool Flush() { return true; }
 };
 
-/// Opens the store file `fileName` in `dataDir` (created when missing). Never fails: a corrupt
-/// file is moved aside and replaced, an unwritable place yields a read-only or in-memory store,
-/// and the status says which.
+/// Opens the store file `fileName` in `dataDir` (created when missing). Never fails: a damaged
+/// file is moved aside and what still reads of it is kept in a fresh one, a file held by another
+/// program or an unwritable place yields a store read as it stood, a file of another program is
+/// left as it is, and the status says which.
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& dataDir,
                                                      const std::string& fileName = "prefs.sqlite3");
 

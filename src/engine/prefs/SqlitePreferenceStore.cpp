@@ -8,7 +8,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -16,8 +15,14 @@ namespace engine {
 
 namespace {
 
-// How long a write waits for another process holding the file before it gives up.
-constexpr int BUSY_TIMEOUT_MS = 3000;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// How long an open waits for another program that holds the file, at launch and at a retry.
+constexpr int OPEN_WAIT_MS = 1000;
+constexpr int RETRY_WAIT_MS = 250;
+// How long one save waits for it; once it was found in use, saves do not wait at all.
+constexpr int WRITE_WAIT_MS = 1000;
 
 bool IsCorruption(int rc) {
     int primary = rc & 0xff;
@@ -29,40 +34,16 @@ bool IsBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Runs one statement that may return rows; the first column of each row goes to `rows`.
-int Exec(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK)
-        return rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (rows) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            rows->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-    }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+bool IsFull(int rc) {
+    return (rc & 0xff) == SQLITE_FULL;
 }
 
-bool RowsSayOk(const std::vector<std::string>& rows) {
-    return rows.size() == 1 && rows[0] == "ok";
-}
-
-std::string ImmutableUri(const std::string& path) {
-    std::string uri = "file:";
-    const std::string absolute = std::filesystem::absolute(path).string();
-    for (unsigned char c : absolute) {
-        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
-            static const char HEX[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += HEX[c >> 4];
-            uri += HEX[c & 15];
-        } else {
-            uri += static_cast<char>(c);
-        }
-    }
-    return uri + "?immutable=1";
+// The busy handler of an open: waits in short steps until the open's time is up.
+int WaitUntil(void* deadline, int) {
+    if (Clock::now() >= *static_cast<Clock::time_point*>(deadline))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 1;
 }
 
 std::string UtcStamp() {
@@ -74,9 +55,95 @@ std::string UtcStamp() {
     return buffer;
 }
 
-bool Exists(const std::filesystem::path& path) {
+bool Exists(const fs::path& path) {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+struct Attempt {
+    int rc = SQLITE_OK;
+    bool foreign = false;
+    sqlite3* db = nullptr;
+};
+
+// Everything an open does before the file is known to be ours and sound only reads: a file of
+// another program, a damaged one, or one held by someone else stays exactly as it was.
+Attempt TryOpenForWriting(const std::string& path, Clock::time_point& deadline) {
+    Attempt result;
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1)
+        rc = SQLITE_READONLY;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_handler(db, WaitUntil, &deadline);
+        // Until the file is known good, closing must not fold the journal into it (or drop the
+        // journal), so what is moved aside or left alone is what was found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        prefs::Owner owner = prefs::Owner::OURS;
+        int applicationId = 0;
+        rc = prefs::FindOwner(db, owner, applicationId);
+        result.foreign = rc == SQLITE_OK && owner == prefs::Owner::FOREIGN;
+        std::vector<std::string> rows;
+        if (rc == SQLITE_OK && !result.foreign) {
+            rc = prefs::Exec(db, "PRAGMA integrity_check", &rows);
+            if (rc == SQLITE_OK && !(rows.size() == 1 && rows[0] == "ok"))
+                rc = SQLITE_CORRUPT;
+        }
+        if (rc == SQLITE_OK && !result.foreign) {
+            // WAL with a full sync at every commit: a returned set survives a kill or power cut.
+            rows.clear();
+            rc = prefs::Exec(db, "PRAGMA journal_mode=WAL", &rows);
+            if (rc == SQLITE_OK && (rows.empty() || rows[0] != "wal"))
+                rc = SQLITE_CANTOPEN;
+        }
+        if (rc == SQLITE_OK && !result.foreign)
+            rc = prefs::Exec(db, "PRAGMA synchronous=FULL");
+        // Taking the write lock here tells a file another program holds at once, not at the
+        // first save.
+        if (rc == SQLITE_OK && !result.foreign)
+            rc = prefs::Exec(db, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK && !result.foreign) {
+            const std::string create =
+                std::string(prefs::TABLE_SQL).replace(0, 12, "CREATE TABLE IF NOT EXISTS");
+            rc = prefs::Exec(db, create.c_str());
+            if (rc == SQLITE_OK && applicationId == 0)
+                rc = prefs::Exec(
+                    db, ("PRAGMA application_id=" + std::to_string(prefs::APPLICATION_ID)).c_str());
+            if (rc == SQLITE_OK)
+                rc = prefs::Exec(db, "COMMIT");
+            if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+                prefs::Exec(db, "ROLLBACK");
+        }
+    }
+    result.rc = rc;
+    if (rc != SQLITE_OK || result.foreign) {
+        sqlite3_close_v2(db);
+        return result;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, WRITE_WAIT_MS);
+    result.db = db;
+    return result;
+}
+
+Attempt OpenForWriting(const std::string& path, int waitMs) {
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    Attempt attempt = TryOpenForWriting(path, deadline);
+    // Two processes setting up a new file at once can collide on the journal switch, where
+    // SQLite reports busy at once instead of waiting; trying again settles it.
+    while (IsBusy(attempt.rc) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        attempt = TryOpenForWriting(path, deadline);
+    }
+    return attempt;
+}
+
+std::string Keys(const std::vector<std::string>& keys) {
+    std::string text;
+    for (const std::string& key : keys)
+        text += (text.empty() ? "" : ", ") + key;
+    return text;
 }
 
 } // namespace
@@ -92,21 +159,36 @@ std::string_view PreferenceStatusText(PreferenceStatus status) {
     case PreferenceStatus::MEMORY_ONLY:
         return "Progress cannot be saved on this device: changes last until the game closes.";
     case PreferenceStatus::WRITE_FAILED:
-        return "Saving failed: recent changes last until the game closes.";
+        return "Saving failed: the game keeps trying, and changes are kept until it closes.";
+    case PreferenceStatus::IN_USE:
+        return "The save is in use by another program: progress is saved once it is free.";
+    case PreferenceStatus::DISK_FULL:
+        return "The disk is full: progress is saved once there is room again.";
+    case PreferenceStatus::SALVAGED:
+        return "Saved progress was damaged and repaired: what could be read was kept.";
     case PreferenceStatus::MAX_PREFERENCE_STATUS:
         break;
     }
     return "";
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::string path, bool readOnly)
-    : mDb(db), mPath(std::move(path)),
-      mStatus(readOnly ? PreferenceStatus::READ_ONLY : PreferenceStatus::OK) {}
+SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db, std::string path)
+    : mDb(db), mPath(std::move(path)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    for (sqlite3_stmt* stmt : {mSelect, mUpsert, mDelete, mDeleteAll})
-        sqlite3_finalize(stmt);
+    if (!Flush())
+        DebugLog::LogError("preferences: " + std::to_string(mPending.size()) +
+                           " values could not be saved in " + mPath + " before the game closed");
+    Close();
+}
+
+void SqlitePreferenceStore::Close() {
+    for (sqlite3_stmt** stmt : {&mSelect, &mUpsert, &mDelete, &mDeleteAll}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
     sqlite3_close_v2(mDb);
+    mDb = nullptr;
 }
 
 bool SqlitePreferenceStore::Prepare() {
@@ -123,73 +205,43 @@ SqlitePreferenceStore::OpenResult
 SqlitePreferenceStore::Open(const std::string& path,
                             std::unique_ptr<SqlitePreferenceStore>& store) {
     store.reset();
-    auto attempt = [&](bool readOnly) -> int {
-        sqlite3* db = nullptr;
-        // Read-only, the file is opened as immutable: a WAL file needs a writable directory for
-        // its shared index, and without one the player's values would not be readable at all.
-        int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
-                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        const std::string name = readOnly ? ImmutableUri(path) : path;
-        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_close_v2(db);
-            return rc;
-        }
-        sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-        // Until the file is known good, closing must not fold the journal into it (or drop the
-        // journal), so what is moved aside is what was found.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        std::vector<std::string> rows;
-        rc = Exec(db, "PRAGMA integrity_check", &rows);
-        if (rc == SQLITE_OK && !RowsSayOk(rows))
-            rc = SQLITE_CORRUPT;
-        if (rc == SQLITE_OK && !readOnly) {
-            // WAL with a full sync at every commit: a returned set survives a kill or power cut.
-            rows.clear();
-            rc = Exec(db, "PRAGMA journal_mode=WAL", &rows);
-            if (rc == SQLITE_OK && (rows.empty() || rows[0] != "wal"))
-                rc = SQLITE_CANTOPEN;
-            if (rc == SQLITE_OK)
-                rc = Exec(db, "PRAGMA synchronous=FULL");
-            if (rc == SQLITE_OK)
-                rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs "
-                              "(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
-        }
-        if (rc == SQLITE_OK) {
-            if (!readOnly)
-                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            store.reset(new SqlitePreferenceStore(db, path, readOnly));
-            if (!store->Prepare()) {
-                rc = sqlite3_errcode(db);
-                if (rc == SQLITE_OK)
-                    rc = SQLITE_ERROR;
-                store.reset(); // closes db
-                return rc;
-            }
-            return SQLITE_OK;
-        }
-        sqlite3_close_v2(db);
-        return rc;
-    };
-
-    // Two processes setting up a new file at once can collide on the journal switch, where
-    // SQLite reports busy at once instead of waiting; a short retry settles it.
-    int rc = attempt(false);
-    for (int retry = 1; IsBusy(rc) && retry <= 10; ++retry) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 * retry));
-        rc = attempt(false);
+    Attempt attempt = OpenForWriting(path, OPEN_WAIT_MS);
+    if (attempt.db) {
+        store.reset(new SqlitePreferenceStore(attempt.db, path));
+        if (store->Prepare())
+            return OpenResult::OPENED;
+        store.reset();
+        return OpenResult::FAILED;
     }
-    if (rc == SQLITE_OK)
-        return OpenResult::OPENED;
-    if (IsCorruption(rc))
+    if (attempt.foreign)
+        return OpenResult::FOREIGN;
+    if (IsCorruption(attempt.rc))
         return OpenResult::CORRUPT;
     DebugLog::LogWarning("preferences: cannot open " + path + " for writing (" +
-                         sqlite3_errstr(rc) + ")");
-    // A file another process holds is not read behind its back. A read-only look that finds
-    // damage is not proof either (it cannot apply the journal), so nothing is moved for it.
-    if (IsBusy(rc) || !Exists(path))
+                         sqlite3_errstr(attempt.rc) + ")");
+    if (!Exists(path))
         return OpenResult::FAILED;
-    return attempt(true) == SQLITE_OK ? OpenResult::READ_ONLY : OpenResult::FAILED;
+    // Read from a copy, so the newest commits in the log are seen and the file is not touched. A
+    // look that finds damage is not proof (the file may be half written by its holder), so
+    // nothing is moved for it.
+    prefs::CopyRead copy = prefs::ReadPrivateCopy(path);
+    if (copy.foreign)
+        return OpenResult::FOREIGN;
+    if (!copy.read)
+        return OpenResult::FAILED;
+    const bool busy = IsBusy(attempt.rc);
+    store = Waiting(path, std::move(copy.rows.values),
+                    busy ? PreferenceStatus::IN_USE : PreferenceStatus::READ_ONLY);
+    return busy ? OpenResult::IN_USE : OpenResult::READ_ONLY;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Waiting(const std::string& path,
+                                                                      prefs::Values values,
+                                                                      PreferenceStatus status) {
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(nullptr, path));
+    store->mSnapshot = std::move(values);
+    store->mStatus = status;
+    return store;
 }
 
 std::string SqlitePreferenceStore::MoveAside(const std::string& path) {
@@ -198,7 +250,7 @@ std::string SqlitePreferenceStore::MoveAside(const std::string& path) {
     for (int n = 1; Exists(target) || Exists(target + "-wal"); ++n)
         target = base + "-" + std::to_string(n);
     std::error_code ec;
-    std::filesystem::rename(path, target, ec);
+    fs::rename(path, target, ec);
     if (ec) {
         DebugLog::LogError("preferences: cannot move " + path + " aside: " + ec.message());
         return {};
@@ -207,7 +259,7 @@ std::string SqlitePreferenceStore::MoveAside(const std::string& path) {
     for (const char* suffix : {"-wal", "-shm"}) {
         if (!Exists(path + suffix))
             continue;
-        std::filesystem::rename(path + suffix, target + suffix, ec);
+        fs::rename(path + suffix, target + suffix, ec);
         if (ec) {
             DebugLog::LogError("preferences: cannot move " + path + suffix +
                                " aside: " + ec.message());
@@ -217,79 +269,110 @@ std::string SqlitePreferenceStore::MoveAside(const std::string& path) {
     return target;
 }
 
+bool SqlitePreferenceStore::Reopen(int waitMs) {
+    if (mDb)
+        return true;
+    if (mStatus == PreferenceStatus::MEMORY_ONLY) {
+        // The data directory may not have been there to open at launch.
+        std::error_code ec;
+        fs::create_directories(fs::path(mPath).parent_path(), ec);
+    }
+    Attempt attempt = OpenForWriting(mPath, waitMs);
+    if (!attempt.db)
+        return false;
+    mDb = attempt.db;
+    if (!Prepare()) {
+        Close();
+        return false;
+    }
+    mSnapshot.clear();
+    DebugLog::Log("preferences: " + mPath + " can be written again");
+    return true;
+}
+
 std::optional<SqlitePreferenceStore::Value>
 SqlitePreferenceStore::Read(std::string_view key) const {
-    if (auto it = mUnsaved.find(key); it != mUnsaved.end())
+    if (auto it = mPending.find(key); it != mPending.end())
         return it->second;
-    if (mUnsavedClearAll)
+    if (mPendingClearAll)
         return std::nullopt;
+    if (!mDb) {
+        auto it = mSnapshot.find(key);
+        return it != mSnapshot.end() ? std::optional<Value>(it->second) : std::nullopt;
+    }
     sqlite3_reset(mSelect);
     sqlite3_bind_text(mSelect, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(mSelect);
     std::optional<Value> result;
-    if (rc == SQLITE_ROW) {
-        switch (sqlite3_column_type(mSelect, 0)) {
-        case SQLITE_INTEGER: {
-            // The store only writes ints; a wider number comes from a damaged or edited file, and
-            // narrowing it would hand the game a made-up value.
-            const sqlite3_int64 number = sqlite3_column_int64(mSelect, 0);
-            if (number >= std::numeric_limits<int>::min() &&
-                number <= std::numeric_limits<int>::max())
-                result = static_cast<int>(number);
-            else
-                DebugLog::LogWarning("preferences: '" + std::string(key) +
-                                     "' holds a number out of range; using the default");
-            break;
-        }
-        case SQLITE_TEXT: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(mSelect, 0));
-            result = std::string(text, static_cast<size_t>(sqlite3_column_bytes(mSelect, 0)));
-            break;
-        }
-        default: // a kind this store never writes
-            break;
-        }
-    } else if (rc != SQLITE_DONE) {
+    if (rc == SQLITE_ROW)
+        result = prefs::ColumnValue(mSelect, 0, key);
+    else if (rc != SQLITE_DONE)
         DebugLog::LogWarning("preferences: read failed: " + std::string(sqlite3_errmsg(mDb)));
-    }
     sqlite3_reset(mSelect);
     sqlite3_clear_bindings(mSelect);
     return result;
 }
 
-void SqlitePreferenceStore::WriteFailed(const char* what) {
-    if (mStatus != PreferenceStatus::WRITE_FAILED && mStatus != PreferenceStatus::READ_ONLY)
-        DebugLog::LogError(std::string("preferences: ") + what + " failed on " + mPath + " (" +
-                           sqlite3_errmsg(mDb) + "); changes are kept only until the game closes");
-    if (mStatus != PreferenceStatus::READ_ONLY)
-        mStatus = PreferenceStatus::WRITE_FAILED;
+void SqlitePreferenceStore::WriteFailed(int rc) {
+    const PreferenceStatus status = IsBusy(rc)   ? PreferenceStatus::IN_USE
+                                    : IsFull(rc) ? PreferenceStatus::DISK_FULL
+                                                 : PreferenceStatus::WRITE_FAILED;
+    if (status != mStatus)
+        DebugLog::LogError("preferences: saving a value failed on " + mPath + " (" +
+                           sqlite3_errstr(rc) + "); " + std::to_string(mPending.size()) +
+                           " values wait to be written again");
+    mStatus = status;
+    // While someone else holds the file, a save does not wait for it; a Flush does.
+    sqlite3_busy_timeout(mDb, status == PreferenceStatus::IN_USE ? 0 : WRITE_WAIT_MS);
 }
 
-bool SqlitePreferenceStore::Write(std::string_view key, const Value& value) {
-    bool ok = false;
-    if (mStatus != PreferenceStatus::READ_ONLY) {
-        sqlite3_reset(mUpsert);
-        sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (const int* number = std::get_if<int>(&value))
-            sqlite3_bind_int64(mUpsert, 2, *number);
-        else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_text(mUpsert, 2, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
+bool SqlitePreferenceStore::WritePending() {
+    if (mPending.empty() && !mPendingClearAll)
+        return true;
+    if (!mDb)
+        return false;
+    int rc = prefs::Exec(mDb, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && mPendingClearAll) {
+        rc = sqlite3_step(mDeleteAll) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(mDb);
+        sqlite3_reset(mDeleteAll);
+    }
+    for (auto it = mPending.begin(); rc == SQLITE_OK && it != mPending.end(); ++it) {
+        const std::string& key = it->first;
+        sqlite3_stmt* stmt = it->second ? mUpsert : mDelete;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it->second) {
+            if (const int* number = std::get_if<int>(&*it->second)) {
+                sqlite3_bind_int64(stmt, 2, *number);
+            } else {
+                const std::string& text = std::get<std::string>(*it->second);
+                sqlite3_bind_text(stmt, 2, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_STATIC);
+            }
         }
-        ok = sqlite3_step(mUpsert) == SQLITE_DONE;
-        if (!ok)
-            WriteFailed("saving a value");
-        sqlite3_reset(mUpsert);
-        sqlite3_clear_bindings(mUpsert);
+        rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(mDb);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
     }
-    if (ok && !mUnsavedClearAll) {
-        if (auto it = mUnsaved.find(key); it != mUnsaved.end())
-            mUnsaved.erase(it);
-    } else {
-        mUnsaved.insert_or_assign(std::string(key), value);
+    if (rc == SQLITE_OK)
+        rc = prefs::Exec(mDb, "COMMIT");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(mDb))
+            prefs::Exec(mDb, "ROLLBACK");
+        WriteFailed(rc);
+        return false;
     }
-    return ok;
+    const bool wasWaiting = !mPending.empty() && mStatus != PreferenceStatus::OK &&
+                            mStatus != PreferenceStatus::RESET &&
+                            mStatus != PreferenceStatus::SALVAGED;
+    if (wasWaiting) {
+        DebugLog::Log("preferences: saved the " + std::to_string(mPending.size()) +
+                      " values that were waiting");
+        mStatus = PreferenceStatus::OK;
+        sqlite3_busy_timeout(mDb, WRITE_WAIT_MS);
+    }
+    mPending.clear();
+    mPendingClearAll = false;
+    return true;
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -306,11 +389,13 @@ std::string SqlitePreferenceStore::GetString(std::string_view key,
 }
 
 bool SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    return Write(key, value);
+    mPending.insert_or_assign(std::string(key), value);
+    return WritePending();
 }
 
 bool SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return Write(key, std::string(value));
+    mPending.insert_or_assign(std::string(key), std::string(value));
+    return WritePending();
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const {
@@ -318,43 +403,47 @@ bool SqlitePreferenceStore::HasKey(std::string_view key) const {
 }
 
 bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    bool ok = false;
-    if (mStatus != PreferenceStatus::READ_ONLY) {
-        sqlite3_reset(mDelete);
-        sqlite3_bind_text(mDelete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(mDelete) == SQLITE_DONE;
-        if (!ok)
-            WriteFailed("deleting a value");
-        sqlite3_reset(mDelete);
-        sqlite3_clear_bindings(mDelete);
-    }
-    if (ok) {
-        if (auto it = mUnsaved.find(key); it != mUnsaved.end())
-            mUnsaved.erase(it);
-    } else {
-        mUnsaved.insert_or_assign(std::string(key), std::nullopt);
-    }
-    return ok;
+    mPending.insert_or_assign(std::string(key), std::nullopt);
+    return WritePending();
 }
 
 bool SqlitePreferenceStore::DeleteAll() {
-    bool ok = false;
-    if (mStatus != PreferenceStatus::READ_ONLY) {
-        sqlite3_reset(mDeleteAll);
-        ok = sqlite3_step(mDeleteAll) == SQLITE_DONE;
-        if (!ok)
-            WriteFailed("deleting all values");
-        sqlite3_reset(mDeleteAll);
-    }
-    mUnsaved.clear();
-    mUnsavedClearAll = !ok;
-    return ok;
+    mPending.clear();
+    mPendingClearAll = true;
+    return WritePending();
+}
+
+bool SqlitePreferenceStore::Flush() {
+    if (mPending.empty() && !mPendingClearAll)
+        return true;
+    if (!Reopen(RETRY_WAIT_MS))
+        return false;
+    sqlite3_busy_timeout(mDb, WRITE_WAIT_MS);
+    return WritePending();
+}
+
+bool SqlitePreferenceStore::AdoptSalvage(const prefs::Rows& rows) {
+    for (const auto& [key, value] : rows.values)
+        mPending.insert_or_assign(key, value);
+    if (!WritePending())
+        return false;
+    mStatus = PreferenceStatus::SALVAGED;
+    mStatusText = prefs::SalvageText(rows);
+    return true;
+}
+
+std::string SqlitePreferenceStore::StatusText() const {
+    if (mStatus == PreferenceStatus::SALVAGED && !mStatusText.empty())
+        return mStatusText;
+    return std::string(PreferenceStatusText(mStatus));
 }
 
 bool SqlitePreferenceStore::IntegrityCheck() {
+    if (!mDb)
+        return true; // values held in memory
     std::vector<std::string> rows;
-    int rc = Exec(mDb, "PRAGMA integrity_check", &rows);
-    if (rc == SQLITE_OK && RowsSayOk(rows))
+    int rc = prefs::Exec(mDb, "PRAGMA integrity_check", &rows);
+    if (rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok")
         return true;
     std::string detail = rc != SQLITE_OK ? sqlite3_errstr(rc) : (rows.empty() ? "" : rows[0]);
     DebugLog::LogError("preferences: integrity check of " + mPath + " failed: " + detail);
@@ -364,10 +453,10 @@ bool SqlitePreferenceStore::IntegrityCheck() {
 std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& dataDir,
                                                      const std::string& fileName) {
     std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
+    fs::create_directories(dataDir, ec);
     if (ec)
         DebugLog::LogWarning("preferences: cannot create " + dataDir + ": " + ec.message());
-    const std::string path = (std::filesystem::path(dataDir) / fileName).string();
+    const std::string path = (fs::path(dataDir) / fileName).string();
 
     std::unique_ptr<SqlitePreferenceStore> store;
     switch (SqlitePreferenceStore::Open(path, store)) {
@@ -377,17 +466,38 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& dataDir,
         DebugLog::LogWarning("preferences: " + path +
                              " is read-only; changes are kept only until the game closes");
         return store;
+    case SqlitePreferenceStore::OpenResult::IN_USE:
+        DebugLog::LogWarning("preferences: " + path +
+                             " is in use by another program; read it as it stood, and changes "
+                             "wait until it is free");
+        return store;
+    case SqlitePreferenceStore::OpenResult::FOREIGN:
+        DebugLog::LogError("preferences: " + path +
+                           " is a database of another program; left it as it is, and progress "
+                           "is kept only until the game closes");
+        return std::make_unique<MemoryPreferenceStore>(PreferenceStatus::MEMORY_ONLY);
     case SqlitePreferenceStore::OpenResult::CORRUPT: {
+        // Whatever still reads is kept: one damaged page must not cost the player everything.
+        prefs::CopyRead salvage = prefs::ReadPrivateCopy(path);
         std::string moved = SqlitePreferenceStore::MoveAside(path);
         if (moved.empty())
             break;
         DebugLog::LogWarning("preferences: " + path + " could not be read; moved it to " + moved +
                              " and started a fresh store");
-        if (SqlitePreferenceStore::Open(path, store) == SqlitePreferenceStore::OpenResult::OPENED) {
+        if (SqlitePreferenceStore::Open(path, store) != SqlitePreferenceStore::OpenResult::OPENED)
+            return SqlitePreferenceStore::Waiting(path, std::move(salvage.rows.values),
+                                                  PreferenceStatus::MEMORY_ONLY);
+        if (salvage.rows.values.empty()) {
             store->MarkReset();
             return store;
         }
-        break;
+        DebugLog::LogWarning(
+            "preferences: kept " + std::to_string(salvage.rows.values.size()) +
+            " values of the damaged store" +
+            (salvage.rows.lost.empty() ? std::string() : "; lost " + Keys(salvage.rows.lost)) +
+            (salvage.rows.complete ? "" : "; part of it could not be walked"));
+        store->AdoptSalvage(salvage.rows);
+        return store;
     }
     case SqlitePreferenceStore::OpenResult::FAILED:
     case SqlitePreferenceStore::OpenResult::MAX_OPEN_RESULT:
@@ -395,7 +505,7 @@ std::unique_ptr<PreferenceStore> OpenPreferenceStore(const std::string& dataDir,
     }
     DebugLog::LogError("preferences: no store could be opened in " + dataDir +
                        "; progress is kept only until the game closes");
-    return std::make_unique<MemoryPreferenceStore>(PreferenceStatus::MEMORY_ONLY);
+    return SqlitePreferenceStore::Waiting(path, {}, PreferenceStatus::MEMORY_ONLY);
 }
 
 } // namespace engine
