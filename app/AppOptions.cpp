@@ -1,5 +1,6 @@
 #include "AppOptions.h"
 
+#include "ShowScreen.h"
 #include "content/ServiceConfig.h"
 #include "engine/DebugLog.h"
 
@@ -13,13 +14,21 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--data-dir", options.dataDir,
                    "Directory of the saved preferences (default: the platform's data directory)");
     app.add_flag("--headless", options.headless,
-                 "No window: run with the headless backend (60 frames without --frames)");
+                 "No window: run with the headless backend (180 frames without --frames)");
     app.add_option("--frames", options.frames, "Run this many frames, then exit")
         ->check(CLI::Range(1, 10000000));
     app.add_option(
         "--screenshot", options.screenshot,
-        "Render offscreen and write the last frame as a PNG file (frame 60 without --frames)");
-    app.add_flag("--no-menu", options.noMenu, "Start without the main menu");
+        "Render offscreen and write the last frame as a PNG file (frame 180 without --frames)");
+    CLI::Option* noMenu = app.add_flag(
+        "--no-menu", options.noMenu,
+        "Start without the splash and the main menu, straight in the level (the menu is on by "
+        "default)");
+    app.add_option("--show", options.show,
+                   "Open this screen after the start-up, for a capture with --frames and "
+                   "--screenshot")
+        ->check(CLI::IsMember(ShowScreenNames()))
+        ->excludes(noMenu);
     uint64_t seed = 0;
     CLI::Option* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)");

@@ -16,6 +16,8 @@ struct AppOptions {
     /// Write frame `frames` (or the start-up frame) here as a PNG and exit.
     std::string screenshot;
     bool noMenu = false;
+    /// A screen to open after the start-up (--show), for screenshots; empty for none.
+    std::string show;
     std::optional<uint64_t> seed;
     /// Every animation speed of the tuning set to this one value.
     std::optional<float> speed;

@@ -1,5 +1,6 @@
 #include "GardenProgram.h"
 
+#include "ShowScreen.h"
 #include "StoreNotice.h"
 #include "content/GameScene.h"
 #include "content/ServiceConfig.h"
@@ -83,8 +84,10 @@ void BuildGame(engine::Scene& scene, const AppOptions& options,
     if (!settings) {
         settings = game.apiObject->AddComponent<DebugSettingsManager>();
     }
-    // The main menu has no content yet, so every launch starts as --no-menu does.
-    settings->MAIN_MENU = false;
+    settings->MAIN_MENU = !options.noMenu;
+    if (!options.show.empty()) {
+        PrepareShowScreen(options.show, game, *settings);
+    }
     platform::ServiceSettings services = platform::ServiceSettings::Current();
     for (const auto& [name, value] : options.settings) {
         content::SetServiceSetting(services, name, value);

@@ -4,6 +4,7 @@ find_package(CLI11 REQUIRED)
 add_library(orbit_app STATIC
     AppOptions.cpp
     GardenProgram.cpp
+    ShowScreen.cpp
     StoreNotice.cpp)
 target_include_directories(orbit_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(orbit_app PUBLIC orbit_content CLI11::CLI11 orbit_options)

@@ -45,6 +45,11 @@ void PaintInto(Painted& painted) {
     for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
         atlas.Add(BoosterName(kind), BoosterIcon(kind));
     }
+    atlas.Add(GEAR, Gear());
+    atlas.Add(NOTE, Note());
+    atlas.Add(SPEAKER, Speaker());
+    atlas.Add(CROSS, Cross());
+    atlas.Add(KNOB, Knob());
     painted.sprites = atlas.Build();
     // What is drawn much larger than painted gets a texture of its own: magnified regions of an
     // atlas are sampled from the wrong place by the software renderer of headless captures.

@@ -45,6 +45,12 @@ inline constexpr const char* BUTTON = "button";
 inline constexpr const char* CAGE = "cage";
 inline constexpr const char* BOSS = "boss";
 inline constexpr const char* TRAY = "tray";
+inline constexpr const char* GEAR = "icon_gear";
+inline constexpr const char* NOTE = "icon_music";
+inline constexpr const char* SPEAKER = "icon_sound";
+inline constexpr const char* CROSS = "icon_close";
+/// The sliding knob of an on/off switch.
+inline constexpr const char* KNOB = "switch_knob";
 /// A plain rounded square, to tint.
 inline constexpr const char* TILE = "tile";
 

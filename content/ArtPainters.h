@@ -64,4 +64,11 @@ engine::Bitmap Window();
 engine::Bitmap Stripes();
 engine::Bitmap Boss();
 
+// Menu and settings icons (IconArt.cpp).
+engine::Bitmap Gear();
+engine::Bitmap Note();
+engine::Bitmap Speaker();
+engine::Bitmap Cross();
+engine::Bitmap Knob();
+
 } // namespace content::Art::Draw

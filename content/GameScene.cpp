@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/Effects.h"
+#include "content/FrontDoor.h"
 #include "content/PlatformViews.h"
 #include "content/SceneAudio.h"
 #include "content/SceneBuilders.h"
@@ -90,6 +91,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         bigShip->SetSiblingIndex(parts.ui->windowMissionSuccess->GetObject().SiblingIndex());
     }
     PutWindowsOnTheMenuLayer(parts);
+    BuildFrontDoor(scene, parts);
     parts.ui->playerProgress = parts.progress;
     parts.ui->goalsContainer = parts.goals;
     parts.ui->board = parts.board;

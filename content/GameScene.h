@@ -36,9 +36,9 @@ struct GameSceneOptions {
     bool withFacade = true;
     /// Set the game's tuning values on the constants object; off keeps the component defaults.
     bool tuneForPlay = true;
-    /// The developer switch MAIN_MENU. Off by default: the main menu comes with its own window
-    /// and art, which this scene does not have yet, and the start-up would wait for its button.
-    bool mainMenu = false;
+    /// The developer switch MAIN_MENU: the splash and the main menu, whose start button the
+    /// start-up waits for.
+    bool mainMenu = true;
 };
 
 /// The main handles of the game's scene, for the program and the tests.

@@ -4,7 +4,9 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BoardView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Effects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FrontDoor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hud.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/IconArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneArt.cpp

@@ -187,6 +187,15 @@ public:
         }
         return nullptr;
     }
+    /// The main menu's start button, once it can be pressed.
+    const engine::Button* StartButton() const {
+        const OrbitUI::MainMenuWindow* menu = mGame.Menu();
+        if (!WindowOpen(menu) || !menu->buttonStart || !menu->buttonStart->IsInteractable() ||
+            mGame.Api().isMenuClosing) {
+            return nullptr;
+        }
+        return menu->buttonStart;
+    }
     const engine::Button* EndButton() const {
         const GameUI& ui = *mGame.Scene().ui;
         if (WindowOpen(ui.windowMissionSuccess)) {
@@ -586,6 +595,8 @@ ScenarioGame::Options GameOptions(std::shared_ptr<engine::PreferenceStore> store
     }
     options.seed = seed;
     options.speed = speed;
+    // The whole start-up, as a player meets it: the splash, and the menu's start button.
+    options.mainMenu = true;
     return options;
 }
 
@@ -614,6 +625,10 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
                                      std::to_string(options.maxFramesPerLevel) + " frames");
         }
         if (!session.InLevel()) {
+            if (const engine::Button* start = session.StartButton()) {
+                session.Tap(start->GetObject());
+                continue;
+            }
             const engine::Button* button = session.EndButton();
             if (button && session.LevelFrames() >= tapAt) {
                 session.Tap(button->GetObject());

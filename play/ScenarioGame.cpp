@@ -7,14 +7,11 @@
 #include "control/UserExperienceManagerNormal.h"
 #include "core/GameManager.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "level/LevelManager.h"
 #include "matching/MatchingMesh.h"
 #include "presentation/Board.h"
@@ -31,13 +28,6 @@
 #include <string>
 
 namespace scenario {
-
-namespace {
-
-// The layer the test menu takes when the scene names none "Menu".
-constexpr int MENU_LAYER = 8;
-
-} // namespace
 
 ScenarioGame::ScenarioGame() : ScenarioGame(Options{}) {}
 
@@ -61,36 +51,8 @@ ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
         settings = mScene.apiObject->AddComponent<DebugSettingsManager>();
     }
     settings->MAIN_MENU = mOptions.mainMenu;
-    if (mOptions.mainMenu) {
-        AddMainMenu();
-    }
     OrbitAPI::sRandomSeed = mOptions.seed;
     mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
-}
-
-void ScenarioGame::AddMainMenu() {
-    engine::Scene& scene = mEngine->GetScene();
-    int menuLayer = engine::Layers::FromName("Menu");
-    if (menuLayer < 0) {
-        menuLayer = MENU_LAYER;
-        engine::Layers::SetName(menuLayer, "Menu");
-    }
-    engine::SceneObject* window = scene.CreateRectObject("MainMenu", mScene.uiObject);
-    window->SetLayer(menuLayer);
-    engine::RectTransform* rect = window->GetRectTransform();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    mMenu = window->AddComponent<OrbitUI::MainMenuWindow>();
-    mMenu->id = "main_menu";
-    engine::SceneObject* start = scene.CreateRectObject("Start", window);
-    engine::RectTransform* startRect = start->GetRectTransform();
-    startRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    startRect->SetSizeDelta({400, 160});
-    start->AddComponent<engine::Image>()->SetRaycastTarget(true);
-    mMenu->buttonStart = start->AddComponent<engine::Button>();
-    mMenu->buttonStart->OnClick().AddListener([this] { Api().AnimateCloseMainMenu(); });
-    window->SetActive(false);
-    mScene.ui->windowMainMenu = mMenu;
 }
 
 ScenarioGame::~ScenarioGame() {
@@ -198,6 +160,10 @@ void ScenarioGame::Swipe(int column, int row, int toColumn, int toRow) {
     Press(column, row);
     DragTo(toColumn, toRow);
     Release();
+}
+
+OrbitUI::MainMenuWindow* ScenarioGame::Menu() const {
+    return mScene.ui ? mScene.ui->windowMainMenu : nullptr;
 }
 
 OrbitAPI& ScenarioGame::Api() const {

@@ -44,8 +44,8 @@ public:
         /// The phone's screen in pixels.
         int width = 1080;
         int height = 1920;
-        /// A plain main menu on the "Menu" layer whose start button closes it, with the main menu
-        /// switched on (the scene has no menu of its own yet).
+        /// The developer switch MAIN_MENU: the splash and the main menu, whose start button the
+        /// start-up then waits for. Off, the level starts as soon as the board is ready.
         bool mainMenu = false;
     };
 
@@ -101,17 +101,14 @@ public:
     /// Every cell's piece shows the model's type and carries its object id; the first difference
     /// is described in `why`.
     bool ViewMatchesModel(std::string* why = nullptr) const;
-    /// The menu of Options::mainMenu; nullptr without one.
-    OrbitUI::MainMenuWindow* Menu() const { return mMenu; }
+    /// The scene's main menu.
+    OrbitUI::MainMenuWindow* Menu() const;
 
 private:
-    void AddMainMenu();
-
     Options mOptions;
     std::unique_ptr<engine::Engine> mEngine;
     content::GameScene mScene;
     engine::Vector2 mFinger{-1, -1};
-    OrbitUI::MainMenuWindow* mMenu = nullptr;
 };
 
 } // namespace scenario

@@ -22,6 +22,7 @@ class UIBuildFactory;
 
 namespace engine {
 class CanvasGroup;
+class RandomGenerator;
 class Transform;
 } // namespace engine
 
@@ -120,6 +121,8 @@ public:
     bool IsMainLoopRunning() const { return mMainLoopRunning; }
 
     // --- routines ---
+    /// A real-time wait with sparkles every half second (a first launch's hold before its save).
+    engine::Routine HoldWithSparkles(float seconds);
     engine::Routine EnableServices();
     /// Forever: one pass of the game core, then one run of the level cycle; never both at once.
     engine::Routine StartMainLoop();
@@ -135,6 +138,8 @@ protected:
     void Start() override;
 
 private:
+    void ShowSparkles(engine::RandomGenerator& random);
+
     LevelCycle mLevelCycle;
     /// Owns the level manager that levelManager points at (made by the start-up).
     std::unique_ptr<LevelManager> mLevelManagerOwner;

@@ -26,9 +26,11 @@
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
+#include "shell/SplashScreenManager.h"
 #include "ui/OrbitWindow.h"
 #include "ui/UIBuildFactory.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -42,6 +44,8 @@ constexpr float CLOUD_READ_WAIT = 1.0f;
 constexpr float START_PULSE_AMOUNT = 0.1f;
 constexpr float START_PULSE_DURATION = 0.35f;
 constexpr float REFERENCE_HEIGHT = 1920.0f;
+constexpr float SPLASH_SECONDS = 5.0f;
+constexpr int SPLASH_ANIMALS = 100;
 
 std::string Seconds(double value) {
     return std::to_string(value);
@@ -71,17 +75,23 @@ engine::Routine OrbitAPI::InitializeGame() {
     CopySceneReferences();
     const bool mainMenu = Switch(&DebugSettings::MAIN_MENU);
     OrbitUI::MainMenuWindow* menu = ui ? ui->windowMainMenu : nullptr;
-    if (mainMenu && menu) {
-        menu->Show();
-    } else if (menu) {
-        menu->Close();
-    }
-    if (!mainMenu) {
+    SplashScreenManager* splash = ui ? ui->splashScreen : nullptr;
+    if (mainMenu) {
+        if (menu) {
+            menu->Show();
+        }
+        if (splash && splash->go) {
+            splash->go->SetActive(true);
+            splash->Run(SPLASH_SECONDS, SPLASH_ANIMALS);
+        }
+    } else {
+        if (menu) {
+            menu->Close();
+        }
+        if (splash && splash->go) {
+            splash->go->SetActive(false);
+        }
         isMenuClosing = true;
-    }
-    // The splash has no animation to run yet, so its object stays off either way.
-    if (ui && ui->windowSplashScreen) {
-        ui->windowSplashScreen->GetObject().SetActive(false);
     }
     mLevelManagerOwner = std::make_unique<LevelManager>(ui, effects);
     levelManager = mLevelManagerOwner.get();
@@ -117,8 +127,7 @@ engine::Routine OrbitAPI::InitializeGame() {
     // menu there is no press to wait behind, and the level starts as soon as the board is ready.
     if (elapsed < FIRST_RUN_SAVE_WAIT && firstRun && mainMenu) {
         engine::DebugLog::Log("savegame-: 3 waiting " + Seconds(elapsed) + ", " + Seconds(now));
-        co_await engine::WaitSecondsRealtime{static_cast<float>(FIRST_RUN_SAVE_WAIT - elapsed) +
-                                             1.0f};
+        co_await HoldWithSparkles(static_cast<float>(FIRST_RUN_SAVE_WAIT - elapsed) + 1.0f);
     }
 
     OpenSave("TI11");
@@ -217,6 +226,10 @@ void OrbitAPI::SetupAds() {
 }
 
 void OrbitAPI::ShowSparkles() {
+    ShowSparkles(engine::Random::Generator());
+}
+
+void OrbitAPI::ShowSparkles(engine::RandomGenerator& random) {
     if (!effects) {
         return;
     }
@@ -226,9 +239,21 @@ void OrbitAPI::ShowSparkles() {
         if (!sparkle || !camera) {
             continue;
         }
-        const float x = engine::Random::Range(0.0f, 1.0f);
-        const float y = engine::Random::Range(0.0f, 1.0f);
+        const float x = random.Range(0.0f, 1.0f);
+        const float y = random.Range(0.0f, 1.0f);
         sparkle->Play(camera->ViewportToWorldPoint({x, y, 100.0f}));
+    }
+}
+
+engine::Routine OrbitAPI::HoldWithSparkles(float seconds) {
+    // The menu flies off meanwhile; sparkles over the sky tell the player the garden is on its
+    // way. They draw from a generator of their own: a wait must not shift the game's sequence.
+    engine::RandomGenerator cosmetic(sRandomSeed);
+    while (seconds > 0.0f) {
+        ShowSparkles(cosmetic);
+        const float step = std::min(seconds, SPARKLE_INTERVAL);
+        seconds -= step;
+        co_await engine::WaitSecondsRealtime{step};
     }
 }
 

@@ -8,4 +8,5 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/OrbitAPIStartUp.cpp
     shell/OrbitConstants.cpp
     shell/OrbitRefs.cpp
+    shell/SplashScreenManager.cpp
 )

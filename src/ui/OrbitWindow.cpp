@@ -1,5 +1,6 @@
 #include "ui/OrbitWindow.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,13 @@ bool OrbitWindow::IsOpen() const {
 void MainMenuWindow::OnDisable() {
     if (buttonStart) {
         engine::TweenManager::Default().Kill(&buttonStart->GetTransform());
+    }
+}
+
+void SettingsWindow::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape) ||
+        engine::Input::GetKeyDown(engine::Key::Back)) {
+        Close();
     }
 }
 

@@ -37,12 +37,16 @@ protected:
 
 class OrbitButtonToggle;
 
-/// Sound and music switches and the rating button; the settings read and wire them.
+/// Sound and music switches and the rating button; the settings read and wire them. The back key
+/// (Escape) closes it.
 class SettingsWindow : public OrbitWindow {
 public:
     OrbitButtonToggle* toggleSounds = nullptr;
     OrbitButtonToggle* toggleMusic = nullptr;
     engine::Button* ratingButton = nullptr;
+
+protected:
+    void Update() override;
 };
 
 /// The level-complete window: the level's score, the button that closes it, and the spinning

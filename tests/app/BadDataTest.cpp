@@ -157,14 +157,14 @@ protected:
     /// A headless launch that plays into its level, unless `run` asks for a capture.
     int Launch(ProgramRun run = {}) {
         if (run.args.empty())
-            run.args = {"--headless", "--frames", "300"};
+            run.args = {"--headless", "--no-menu", "--frames", "300"};
         run.args.insert(run.args.end(), {"--speed", "0", "--data-dir", mData.string()});
         run.errors = mErrors;
         return RunProgram(run);
     }
     static ProgramRun Capture(const fs::path& png) {
         ProgramRun run;
-        run.args = {"--frames", "120", "--screenshot", png.string()};
+        run.args = {"--no-menu", "--frames", "120", "--screenshot", png.string()};
         return run;
     }
     std::string Errors() const { return ReadFile(mErrors); }
@@ -227,13 +227,8 @@ TEST_F(BadDataTest, AnUnwritableDataDirectoryStillPlaysAndKeepsTheStoreAsItWas) 
     // A data directory that cannot even be made: the game runs on memory and says so.
     WriteFile(mDir / "file", "not a directory");
     ProgramRun nowhere;
-    nowhere.args = {"--headless",
-                    "--speed",
-                    "0",
-                    "--frames",
-                    "300",
-                    "--data-dir",
-                    (mDir / "file" / "data").string()};
+    nowhere.args = {"--headless", "--no-menu", "--speed",    "0",
+                    "--frames",   "300",       "--data-dir", (mDir / "file" / "data").string()};
     nowhere.errors = mErrors;
     ASSERT_EQ(RunProgram(nowhere), 0) << Errors();
     EXPECT_NE(Errors().find("progress is kept only until the game closes"), std::string::npos)
@@ -252,7 +247,7 @@ TEST_F(BadDataTest, AFullDiskFailsTheSavesButKeepsTheStoreSound) {
     // little room, the game plays on it, and what the disk then holds is copied back out.
     const std::string data = mData.string();
     ProgramRun run;
-    run.args = {"--headless", "--speed", "0", "--frames", "300", "--data-dir", data};
+    run.args = {"--headless", "--no-menu", "--speed", "0", "--frames", "300", "--data-dir", data};
     run.errors = mErrors;
     run.namespaceScript = "set -e; cp -a " + data + "/. " + mDir.string() +
                           "/copy; mount -t tmpfs -o size=256k tmpfs " + data + "; cp -a " +
@@ -293,6 +288,7 @@ TEST(PortableTextTest, RandomBytesLeaveTheLocalProgressAsItWas) {
             engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
             content::GameSceneOptions options;
             options.withFacade = false;
+            options.mainMenu = false;
             content::GameScene game = content::BuildGameScene(engine.GetScene(), options);
             game.constants->OverrideAllAnimationSpeeds(0);
             OrbitAPI* api = game.apiObject->AddComponent<OrbitAPI>();

@@ -148,15 +148,16 @@ bool ShowsRedAndGreenPieces(const fs::path& png) {
 
 /// A first launch in `data`, so that the next one reads a store that already exists.
 void LaunchOnce(const fs::path& data) {
-    EXPECT_EQ(RunProgram({"--headless", "--frames", "60", "--data-dir", data.string()}), 0);
+    EXPECT_EQ(
+        RunProgram({"--headless", "--no-menu", "--frames", "60", "--data-dir", data.string()}), 0);
 }
 
 TEST_F(ProgramTest, HeadlessCaptureWritesTheBoardAndOpensTheStoreInTheDataDirectory) {
     const fs::path png = mDir / "out.png";
     const fs::path data = mDir / "data";
     LaunchOnce(data);
-    ASSERT_EQ(RunProgram({"--headless", "--frames", "120", "--screenshot", png.string(),
-                          "--data-dir", data.string()}),
+    ASSERT_EQ(RunProgram({"--headless", "--no-menu", "--frames", "120", "--screenshot",
+                          png.string(), "--data-dir", data.string()}),
               0);
     ASSERT_TRUE(fs::exists(png));
     // A picture of pieces over a sky, not a cleared screen.
@@ -195,8 +196,8 @@ TEST_F(ProgramTest, TheSeedDecidesTheFirstBoard) {
         const fs::path png = mDir / (name + ".png");
         const fs::path data = mDir / name;
         LaunchOnce(data);
-        EXPECT_EQ(RunProgram({"--frames", "120", "--seed", seed, "--screenshot", png.string(),
-                              "--data-dir", data.string()}),
+        EXPECT_EQ(RunProgram({"--no-menu", "--frames", "120", "--seed", seed, "--screenshot",
+                              png.string(), "--data-dir", data.string()}),
                   0)
             << name;
         EXPECT_TRUE(ShowsRedAndGreenPieces(png)) << name;

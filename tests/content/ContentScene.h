@@ -34,7 +34,10 @@ struct ContentScene : shell_test::GameStatics {
 private:
     void Init(std::unique_ptr<engine::Engine> made) {
         engine = std::move(made);
-        parts = content::BuildGameScene(engine->GetScene());
+        // These scenes are about the board: the level starts without the menu's start button.
+        content::GameSceneOptions options;
+        options.mainMenu = false;
+        parts = content::BuildGameScene(engine->GetScene(), options);
     }
 };
 

@@ -251,7 +251,7 @@ TEST(GameScene, EveryNamedEffectPlaysAndGoesBackToItsPool) {
 }
 
 TEST(GameScene, RealStartUpReachesThePlayingBoardWithoutAMenuToPress) {
-    // With no main menu window in the scene the start-up must not wait for its start button.
+    // With the main menu switched off the start-up must not wait for its start button.
     ContentScene s(true);
     for (int frame = 0; frame < 1500 && !OrbitAPI::Instance->IsMainLoopRunning(); ++frame) {
         s.engine->RunFrame();

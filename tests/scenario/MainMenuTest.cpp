@@ -9,13 +9,19 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "presentation/Board.h"
+#include "presentation/OrbitGridType.h"
 #include "save/PlayerSaveState.h"
+#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "shell/SplashScreenManager.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,4 +111,70 @@ TEST_F(MainMenuTest, AFirstLaunchPressedAfterSixSecondsAddsNoWait) {
     const double opened = PressStartAt(6.5);
     EXPECT_GE(opened, 6.5);
     EXPECT_LT(opened, 6.7);
+}
+
+TEST_F(MainMenuTest, TheSplashHopsPiecesOfAllButTheLastTypeThenFadesAndTakesThemAlong) {
+    ScenarioGame game(options);
+    SplashScreenManager* splash = game.Scene().ui->splashScreen;
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !splash->animals.empty(); }, 100));
+    EXPECT_TRUE(game.Scene().ui->windowSplashScreen->IsOpen());
+    ASSERT_EQ(splash->animals.size(), 100u);
+    const std::string last =
+        game.Scene().board->grid->normalGridTypes.back()->uiImage->SpriteName();
+    std::set<std::string> shown;
+    for (engine::SceneObject* animal : splash->animals) {
+        shown.insert(animal->GetComponent<engine::Image>()->SpriteName());
+        EXPECT_TRUE(engine::TweenManager::Default().IsTweening(&animal->GetTransform()));
+    }
+    EXPECT_EQ(shown.count(last), 0u);
+    EXPECT_GE(shown.size(), 4u);
+    // Five seconds on screen, one to fade; the start-up does not wait for it.
+    game.RunUntilSecond(5.9);
+    EXPECT_TRUE(game.Scene().ui->windowSplashScreen->IsOpen());
+    game.RunUntilSecond(6.3);
+    EXPECT_FALSE(game.Scene().ui->windowSplashScreen->IsOpen());
+    EXPECT_TRUE(splash->animals.empty());
+}
+
+TEST_F(MainMenuTest, StartUpStepsComeInOrderAndStartIsNeverPressableBeforeTheBoard) {
+    ScenarioGame game(options);
+    // The first frame at which each step is seen done.
+    enum Step { MENU, UI_BUILT, BOARD_READY, PRESSABLE, PULSING, FRONT_END, GAME, LOOP, STEPS };
+    std::array<long, STEPS> at;
+    at.fill(-1);
+    const auto seen = [&](Step step, bool done, long frame) {
+        if (done && at[step] < 0) {
+            at[step] = frame;
+        }
+    };
+    bool pressedAt = false;
+    for (long frame = 0; frame < 1500 && at[LOOP] < 0; ++frame) {
+        OrbitUI::MainMenuWindow* menu = game.Menu();
+        const bool pressable = menu->buttonStart->Interactable();
+        EXPECT_FALSE(pressable && !UserExperienceManagerNormal::IsBoardReady) << frame;
+        seen(MENU, menu->IsOpen() && game.Scene().ui->windowSplashScreen->IsOpen(), frame);
+        seen(UI_BUILT, game.Api().uiBuildFactory != nullptr, frame);
+        seen(BOARD_READY, UserExperienceManagerNormal::IsBoardReady, frame);
+        seen(PRESSABLE, pressable, frame);
+        seen(PULSING, Pulsing(*menu->buttonStart), frame);
+        seen(FRONT_END, engine::DebugLog::Contains("savegame-: setting up frontend"), frame);
+        seen(GAME, engine::DebugLog::Contains("savegame-: setting up game"), frame);
+        seen(LOOP, game.Api().IsMainLoopRunning(), frame);
+        if (at[PULSING] >= 0 && !pressedAt) {
+            pressedAt = true;
+            game.Tap(menu->buttonStart->GetObject());
+            continue;
+        }
+        game.Frames(1);
+    }
+    for (int step = 0; step < STEPS; ++step) {
+        ASSERT_GE(at[step], 0) << "step " << step << " never came";
+        if (step > 0) {
+            EXPECT_LE(at[step - 1], at[step]) << "step " << step;
+        }
+    }
+    // The front end waits for the start press and, on a first launch, for the save.
+    EXPECT_LT(at[PRESSABLE], at[FRONT_END]);
+    EXPECT_TRUE(engine::DebugLog::Contains("savegame-: 3 waiting "));
 }

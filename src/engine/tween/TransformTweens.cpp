@@ -170,6 +170,16 @@ Tween TransformTweens::Jump(Transform& t, Vector3 to, float power, int jumps, fl
                t);
 }
 
+Tween TransformTweens::JumpLocal(Transform& t, Vector3 to, float power, int jumps, float duration,
+                                 bool snapping) {
+    Transform* p = &t;
+    return Tie(Tweens::Jump<Vector3>([p] { return p->LocalPosition(); },
+                                     [p](const Vector3& v) { p->SetLocalPosition(v); }, to, power,
+                                     jumps, duration)
+                   .SetSnapping(snapping),
+               t);
+}
+
 Tween TransformTweens::SizeDelta(RectTransform& t, Vector2 to, float duration, bool snapping) {
     RectTransform* p = &t;
     return Tie(Tweens::To<Vector2>([p] { return p->SizeDelta(); },

@@ -99,6 +99,9 @@ public:
     /// World position, in `jumps` hops of height `power`.
     static Tween Jump(Transform& t, Vector3 to, float power, int jumps, float duration,
                       bool snapping = false);
+    /// The same in the parent's space.
+    static Tween JumpLocal(Transform& t, Vector3 to, float power, int jumps, float duration,
+                           bool snapping = false);
 
     static Tween SizeDelta(RectTransform& t, Vector2 to, float duration, bool snapping = false);
 

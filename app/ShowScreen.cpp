@@ -1,0 +1,77 @@
+#include "ShowScreen.h"
+
+#include "content/GameScene.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "shell/DebugSettingsManager.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "ui/OrbitWindow.h"
+
+namespace {
+
+void WithMenu(DebugSettingsManager& settings) {
+    settings.MAIN_MENU = true;
+}
+
+void StraightToTheLevel(DebugSettingsManager& settings) {
+    settings.MAIN_MENU = false;
+}
+
+/// Opens its screen once, on the first frame the main loop runs.
+class ScreenOpener : public engine::Component {
+public:
+    std::function<void()> open;
+
+protected:
+    void Update() override {
+        if (open && OrbitAPI::Instance && OrbitAPI::Instance->IsMainLoopRunning()) {
+            open();
+            open = nullptr;
+        }
+    }
+};
+
+const std::vector<ShowScreen>& Table() {
+    static const std::vector<ShowScreen> screens = {
+        {"menu", WithMenu, nullptr},
+        {"splash", WithMenu, nullptr},
+        {"settings", StraightToTheLevel,
+         [](const content::GameScene& scene) {
+             if (scene.ui->settingsWindow) {
+                 scene.ui->settingsWindow->Show();
+             }
+         }},
+    };
+    return screens;
+}
+
+} // namespace
+
+std::span<const ShowScreen> ShowScreens() {
+    return Table();
+}
+
+std::vector<std::string> ShowScreenNames() {
+    std::vector<std::string> names;
+    for (const ShowScreen& screen : Table()) {
+        names.push_back(screen.name);
+    }
+    return names;
+}
+
+void PrepareShowScreen(const std::string& name, content::GameScene& scene,
+                       DebugSettingsManager& settings) {
+    for (const ShowScreen& screen : Table()) {
+        if (screen.name != name) {
+            continue;
+        }
+        if (screen.configure) {
+            screen.configure(settings);
+        }
+        if (screen.open) {
+            auto* opener = scene.apiObject->AddComponent<ScreenOpener>();
+            opener->open = [open = screen.open, scene] { open(scene); };
+        }
+    }
+}
