@@ -9,8 +9,9 @@ BUILD_DIR ?= build
 endif
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORBIT_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF)
 RUN_ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz install clean
 
 all: build
 
@@ -33,6 +34,10 @@ run: deps $(BUILD_DIR)/build.ninja
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# The game, its desktop entry, icons and metadata under PREFIX; DESTDIR for packagers.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	./$(BUILD_DIR)/bench/orbit-bench $(BENCH_ARGS)

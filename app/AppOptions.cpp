@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sstream>
+
 int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"Orbit Garden"};
     app.set_version_flag("--version", std::string("orbit-garden ") + ORBIT_GARDEN_VERSION);
@@ -29,6 +31,23 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "--screenshot")
         ->check(CLI::IsMember(ShowScreenNames()))
         ->excludes(noMenu);
+    std::string size;
+    CLI::Option* sizeOption =
+        app.add_option("--size", size, "Window or capture size, WIDTHxHEIGHT (e.g. 540x960)")
+            ->check([](const std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char x = 0;
+                std::istringstream in(text);
+                if (!(in >> w >> x >> h) || x != 'x' || !in.eof() || w < 64 || h < 64 || w > 8192 ||
+                    h > 8192) {
+                    return "expected WIDTHxHEIGHT between 64 and 8192, got " + text;
+                }
+                return {};
+            });
+    app.add_option("--write-icons", options.writeIcons,
+                   "Write the icon as DIR/hicolor/NxN/apps/orbit-garden.png and exit");
+    app.add_option("--sprite-sheet", options.spriteSheet,
+                   "Write a contact sheet of every sprite the game draws as a PNG and exit");
     uint64_t seed = 0;
     CLI::Option* seedOption =
         app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)");
@@ -88,6 +107,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     }
     if (speedOption->count() > 0) {
         options.speed = speed;
+    }
+    if (sizeOption->count() > 0) {
+        char x = 0;
+        std::istringstream(size) >> options.width >> x >> options.height;
     }
     if (options.verbose) {
         engine::DebugLog::SetEchoLevel(engine::LogLevel::INFO);

@@ -21,10 +21,19 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     /// Every animation speed of the tuning set to this one value.
     std::optional<float> speed;
+    /// Window (or capture) size in pixels; 0 keeps the default (540 x 960, captures 1080 x 1920).
+    int width = 0;
+    int height = 0;
     /// The full debug log on stderr, not only warnings and errors.
     bool verbose = false;
     /// Phone-service settings given as NAME=VALUE (store page, support mail, ad game ids).
     std::vector<std::pair<std::string, std::string>> settings;
+
+    // --- developer and packaging files ---
+    /// Write the icon in every installed size under this folder, then exit.
+    std::string writeIcons;
+    /// Write a contact sheet of every sprite here, then exit.
+    std::string spriteSheet;
 
     // --- the auto-player ---
     /// Levels to play automatically; 0 plays none.

@@ -2,6 +2,7 @@
 
 #include "ShowScreen.h"
 #include "StoreNotice.h"
+#include "content/DesktopArt.h"
 #include "content/GameScene.h"
 #include "content/ServiceConfig.h"
 #include "engine/DebugLog.h"
@@ -31,6 +32,7 @@ constexpr int WINDOW_HEIGHT = 960;
 // Captures show the whole 1080 x 1920 reference at one pixel per unit.
 constexpr int CAPTURE_WIDTH = 1080;
 constexpr int CAPTURE_HEIGHT = 1920;
+constexpr int WINDOW_ICON_SIZE = 128;
 
 std::shared_ptr<engine::PreferenceStore> OpenStore(const std::string& requested) {
     const std::string dir =
@@ -54,16 +56,22 @@ engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
     result.backend = options.headless ? engine::Engine::BackendKind::HEADLESS
                                       : engine::Engine::BackendKind::AUTO;
     result.window.title = "Orbit Garden";
-    result.window.width = capture ? CAPTURE_WIDTH : WINDOW_WIDTH;
-    result.window.height = capture ? CAPTURE_HEIGHT : WINDOW_HEIGHT;
+    // A phone game: laid out in portrait, and a wider or resized window shows it centred.
+    result.window.frameAspect = 9.0f / 16.0f;
+    result.window.width = options.width > 0 ? options.width
+                          : capture         ? CAPTURE_WIDTH
+                                            : WINDOW_WIDTH;
+    result.window.height = options.height > 0 ? options.height
+                           : capture          ? CAPTURE_HEIGHT
+                                              : WINDOW_HEIGHT;
     if (capture) {
         // The captured moment is the same whatever the machine's speed.
         result.window.fixedFrameStep = 1.0 / 60.0;
         result.window.frameCap = 0;
         result.window.hidden = true;
     }
-    result.headless.width = capture ? CAPTURE_WIDTH : WINDOW_WIDTH;
-    result.headless.height = capture ? CAPTURE_HEIGHT : WINDOW_HEIGHT;
+    result.headless.width = result.window.width;
+    result.headless.height = result.window.height;
     result.headless.drawing =
         capture ? engine::HeadlessBackend::Drawing::MEMORY : engine::HeadlessBackend::Drawing::NONE;
     result.sound = !capture && !options.headless;
@@ -147,6 +155,10 @@ int RunGarden(const AppOptions& options) {
         platform::SystemAddressOpener systemOpener;
         const bool watched = !capture && !engine.GetBackend().IsHeadless();
         platform::AddressOpener::Use(watched ? &systemOpener : nullptr);
+        if (auto* window = dynamic_cast<engine::SdlBackend*>(&engine.GetBackend())) {
+            window->SetIcon(content::DesktopArt::AppIcon(WINDOW_ICON_SIZE));
+            window->SetFill(content::DesktopArt::SpaceFill());
+        }
         BuildGame(engine.GetScene(), options, store);
         code = RunFrames(engine, options, capture);
         platform::AddressOpener::Use(nullptr);

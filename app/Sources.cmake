@@ -3,6 +3,7 @@ find_package(CLI11 REQUIRED)
 
 add_library(orbit_app STATIC
     AppOptions.cpp
+    DesktopFiles.cpp
     GardenProgram.cpp
     ShowScreen.cpp
     StoreNotice.cpp)

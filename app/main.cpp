@@ -3,6 +3,7 @@
 
 #include "AppOptions.h"
 #include "AutoPlayProgram.h"
+#include "DesktopFiles.h"
 #include "GardenProgram.h"
 
 #include <cstdlib>
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
         return code;
     }
     try {
+        if (!options.writeIcons.empty()) {
+            return WriteIcons(options.writeIcons);
+        }
+        if (!options.spriteSheet.empty()) {
+            return WriteSpriteSheet(options.spriteSheet);
+        }
         return WantsAutoPlay(options) ? RunAutoPlay(options) : RunGarden(options);
     } catch (const std::exception& error) {
         std::cerr << "orbit-garden: " << error.what() << "\n";

@@ -2,6 +2,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Art.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Backdrop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoardView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DesktopArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Effects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrontDoor.cpp

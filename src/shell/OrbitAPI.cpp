@@ -119,6 +119,18 @@ void OrbitAPI::SaveGame() {
     PlayerSaveState::Preferences().Flush();
 }
 
+void OrbitAPI::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) {
+        engine::DebugLog::Log("savegame-: saving, the window lost the focus");
+        SaveGame();
+    }
+}
+
+void OrbitAPI::OnApplicationQuit() {
+    engine::DebugLog::Log("savegame-: saving, the game is closing");
+    SaveGame();
+}
+
 void OrbitAPI::DeleteSaveGame() {
     PlayerSaveState::Preferences().DeleteAll();
     // The cloud service is then asked to delete the saved game.

@@ -136,6 +136,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    /// Sent to the background or closed, the game saves, as a phone app does.
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
 
 private:
     void ShowSparkles(engine::RandomGenerator& random);

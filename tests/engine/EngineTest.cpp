@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 #include "engine/DebugLog.h"
+#include "engine/app/Application.h"
 #include "engine/render/GreyOverlay.h"
 #include "engine/render/Painter.h"
 #include "engine/routine/Routine.h"
@@ -288,5 +289,60 @@ TEST(Engine, NoDisplayFallsBackToHeadlessAndSaysSo) {
         engine.RunFrames(3);
         EXPECT_EQ(engine.FramesRun(), 3);
         EXPECT_EQ(engine.GetRenderer().OutputWidth(), options.window.width);
+    }
+}
+
+namespace {
+
+/// Counts what it is told of the application and, once closing, holds the quit for a few frames
+/// as a save in flight would.
+class LifecycleProbe : public Component {
+public:
+    int focusLost = 0;
+    int quits = 0;
+    int holdFrames = 0;
+
+protected:
+    void OnApplicationFocus(bool hasFocus) override { focusLost += hasFocus ? 0 : 1; }
+    void OnApplicationQuit() override {
+        ++quits;
+        if (holdFrames > 0) {
+            Application::HoldQuit();
+        }
+    }
+    void Update() override {
+        if (quits > 0 && holdFrames > 0 && --holdFrames == 0) {
+            Application::ReleaseQuit();
+        }
+    }
+};
+
+} // namespace
+
+TEST(Engine, FocusLossAndCloseReachTheSceneOnceAndASaveInFlightKeepsTheGameRunning) {
+    struct Case {
+        int holdFrames;
+        long framesAfterClose; // frames run after the one that heard the close
+    };
+    // Held for 4 frames: the game closes after them. Held for ever: after the grace time.
+    const long grace = static_cast<long>(Application::QUIT_GRACE_SECONDS * 60.0);
+    for (const Case c : {Case{0, 0}, Case{4, 4}, Case{1 << 30, grace}}) {
+        Engine engine(std::make_unique<HeadlessBackend>());
+        auto* probe = engine.GetScene().CreateObject("probe")->AddComponent<LifecycleProbe>();
+        probe->holdFrames = c.holdFrames;
+        auto& backend = *engine.Headless();
+        engine.RunFrame();
+        backend.LoseFocus();
+        engine.RunFrames(2);
+        EXPECT_EQ(probe->focusLost, 1);
+        EXPECT_FALSE(engine.QuitRequested());
+
+        backend.RequestQuit(); // and the player keeps closing it: every frame reports a quit
+        engine.RunFrame();
+        const long closedAt = engine.FramesRun();
+        engine.RunFrames(100000);
+        EXPECT_TRUE(engine.QuitRequested());
+        EXPECT_EQ(probe->quits, 1) << "a second close request changes nothing";
+        EXPECT_NEAR(engine.FramesRun() - closedAt, c.framesAfterClose, 1) << c.holdFrames;
     }
 }

@@ -1,9 +1,13 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/Screen.h"
 #include "engine/input/InputState.h"
+#include "engine/render/DrawList.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 using namespace engine;
 
@@ -103,4 +107,84 @@ TEST(SdlBackend, ResizingTheWindowResizesTheScreen) {
     EXPECT_EQ(Screen::Width(), backend->GetRenderer().OutputWidth());
     EXPECT_EQ(Screen::Height(), backend->GetRenderer().OutputHeight());
     EXPECT_TRUE(backend->TakeRedrawRequest()) << "a resized window is drawn again";
+}
+
+TEST(SdlBackend, FitKeepsTheFrameWholeAndCentred) {
+    struct Case {
+        int outW, outH, gameW, gameH;
+        SdlRenderer::Letterbox expected;
+    };
+    const Case cases[] = {
+        {90, 160, 90, 160, {0, 0, 90, 160, 1.0f}},    // the same shape: all of it
+        {320, 160, 90, 160, {115, 0, 90, 160, 1.0f}}, // wider: bars left and right
+        {180, 400, 90, 160, {0, 40, 90, 160, 2.0f}},  // taller, and twice as large
+        {45, 160, 90, 160, {0, 40, 90, 160, 0.5f}},   // smaller: scaled down
+    };
+    for (const Case& c : cases) {
+        const SdlRenderer::Letterbox box = SdlRenderer::Fit(c.outW, c.outH, c.gameW, c.gameH);
+        EXPECT_EQ(box.x, c.expected.x) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.y, c.expected.y) << c.outW << "x" << c.outH;
+        EXPECT_EQ(box.width, c.expected.width);
+        EXPECT_EQ(box.height, c.expected.height);
+        EXPECT_FLOAT_EQ(box.scale, c.expected.scale) << c.outW << "x" << c.outH;
+    }
+}
+
+TEST(SdlBackend, APortraitFrameKeepsItsLayoutWhenTheWindowChangesShape) {
+    SdlBackend::Options options;
+    options.width = 320;
+    options.height = 160;
+    options.hidden = true;
+    options.frameAspect = 9.0f / 16.0f;
+    auto backend = SdlBackend::Create(options);
+    if (!backend) {
+        GTEST_SKIP() << "no video driver here (SDL_VIDEODRIVER=offscreen expected)";
+    }
+    const float px = backend->PixelScale();
+    const int gameW = backend->GameWidth();
+    const int gameH = backend->GameHeight();
+    // A window wider than portrait lays the game out in a portrait part of it.
+    EXPECT_EQ(gameH, static_cast<int>(160 * px));
+    EXPECT_EQ(gameW, static_cast<int>(std::lround(gameH * 9.0 / 16.0)));
+    EXPECT_EQ(Screen::Width(), gameW);
+    EXPECT_EQ(backend->GetRenderer().OutputWidth(), gameW);
+
+    // The frame drawn fills the window's middle, the sides show the fill (a hidden offscreen
+    // window keeps the pixels it opened with, so this is checked before any resize).
+    Bitmap fill(4, 4, Color::FromBytes(0, 0, 255));
+    backend->SetFill(fill);
+    auto& renderer = backend->Native();
+    renderer.SetKeepPixels(true);
+    DrawList list;
+    list.Begin(gameW, gameH);
+    renderer.BeginFrame(Color::FromBytes(255, 0, 0));
+    list.PushRect({0, 0, static_cast<float>(gameW), static_cast<float>(gameH)},
+                  Color::FromBytes(255, 0, 0));
+    renderer.Draw(list);
+    renderer.EndFrame();
+    Bitmap frame;
+    ASSERT_TRUE(renderer.ReadPixels(frame));
+    ASSERT_EQ(frame.Width(), renderer.PixelWidth());
+    const Color middle = frame.GetPixel(frame.Width() / 2, frame.Height() / 2);
+    const Color side = frame.GetPixel(2, frame.Height() / 2);
+    EXPECT_GT(middle.r, 0.9f);
+    EXPECT_GT(side.b, 0.9f);
+    EXPECT_LT(side.r, 0.1f);
+
+    InputState input;
+    // Clicks land in the frame's own pixels: the middle of the window is the middle of the game,
+    // before and after the window is made larger and squarer.
+    for (const auto& [w, h] : {std::pair{320, 160}, std::pair{480, 480}}) {
+        SDL_SetWindowSize(backend->Window(), w, h);
+        backend->PollInput(input);
+        PushMouse(SDL_MOUSEBUTTONDOWN, w / 2, h / 2);
+        backend->PollInput(input);
+        EXPECT_NEAR(input.PointerPosition().x, gameW / 2.0f, 2.0f) << w << "x" << h;
+        EXPECT_NEAR(input.PointerPosition().y, gameH / 2.0f, 2.0f) << w << "x" << h;
+        PushMouse(SDL_MOUSEBUTTONUP, w / 2, h / 2);
+        backend->PollInput(input);
+        EXPECT_EQ(Screen::Width(), gameW);
+        EXPECT_EQ(Screen::Height(), gameH);
+        EXPECT_TRUE(backend->TakeRedrawRequest());
+    }
 }

@@ -27,6 +27,12 @@ public:
     /// True once after the platform lost what was on screen (exposed, resized, restored): the
     /// next frame must be drawn even when nothing in it changed.
     virtual bool TakeRedrawRequest() { return false; }
+    /// Whether the window shows at all: a minimised or hidden window draws nothing.
+    virtual bool IsVisible() const { return true; }
+    /// True once after the window lost the player's focus (or the app went to the background).
+    virtual bool TakeFocusLoss() { return false; }
+    /// True once after the window got the focus back.
+    virtual bool TakeFocusGain() { return false; }
     /// Blocks until the next frame is due when presenting does not wait for the display itself,
     /// so an idle game does not spin. Returns at once in headless runs.
     virtual void WaitForNextFrame() {}

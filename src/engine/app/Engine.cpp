@@ -2,14 +2,15 @@
 
 #include "engine/DebugLog.h"
 #include "engine/app/BetweenFrames.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/fx/ParticleEmitter.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextCache.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Scene.h"
-#include "engine/timeline/TimelinePlayer.h"
 #include "engine/time/Time.h"
+#include "engine/timeline/TimelinePlayer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 
@@ -72,6 +73,8 @@ Engine::~Engine() {
     TweenManager::Default().Clear();
     Audio::Shutdown();
     Time::Reset(nullptr);
+    Application::sQuitting = false;
+    Application::sQuitHolds = 0;
 }
 
 HeadlessBackend* Engine::Headless() {
@@ -107,9 +110,7 @@ void Engine::RunFrame() {
     mBackend->BeginFrame();
     Time::Advance();
 
-    if (!mBackend->PollInput(Input::State())) {
-        mQuit = true;
-    }
+    HandleApplicationEvents(!mBackend->PollInput(Input::State()));
     BetweenFrames::RunPosted();
 
     for (int step = 0; step < Time::FixedStepsDue(); ++step) {
@@ -129,12 +130,16 @@ void Engine::RunFrame() {
 
     Renderer& renderer = GetRenderer();
     const Color clear = SceneDrawer::ClearColor(*mScene);
-    mDrawList.Begin(renderer.OutputWidth(), renderer.OutputHeight());
-    mDrawList.SetTextCache(renderer.Text());
-    mDrawer.Draw(*mScene, mDrawList);
+    // A minimised window shows nothing: nothing is drawn until it is back (which asks a redraw).
+    const bool shown = mBackend->IsVisible() || !mScreenshotPath.empty();
+    if (shown) {
+        mDrawList.Begin(renderer.OutputWidth(), renderer.OutputHeight());
+        mDrawList.SetTextCache(renderer.Text());
+        mDrawer.Draw(*mScene, mDrawList);
+    }
     const bool redraw = mBackend->TakeRedrawRequest();
-    const bool unchanged = mHaveOnScreen && !redraw && mScreenshotPath.empty() &&
-                           clear == mOnScreenClear && mDrawList.SameAs(mOnScreen);
+    const bool unchanged = !shown || (mHaveOnScreen && !redraw && mScreenshotPath.empty() &&
+                                      clear == mOnScreenClear && mDrawList.SameAs(mOnScreen));
     if (!unchanged) {
         renderer.BeginFrame(clear);
         renderer.Draw(mDrawList);
@@ -159,14 +164,36 @@ void Engine::RunFrame() {
     ++mFrames;
 }
 
+void Engine::HandleApplicationEvents(bool quitAsked) {
+    if (mBackend->TakeFocusLoss()) {
+        mScene->SendApplicationFocus(false);
+    }
+    if (mBackend->TakeFocusGain()) {
+        mScene->SendApplicationFocus(true);
+    }
+    mQuit = mQuit || quitAsked;
+    if (mQuit && !mQuitSent) {
+        // Once per run, however often the window is closed again while the game saves.
+        mQuitSent = true;
+        Application::sQuitting = true;
+        mQuitAt = Time::RealtimeSinceStartup();
+        mScene->SendApplicationQuit();
+    }
+}
+
+bool Engine::StillSaving() const {
+    return mQuitSent && Application::QuitHolds() > 0 &&
+           Time::RealtimeSinceStartup() - mQuitAt < Application::QUIT_GRACE_SECONDS;
+}
+
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !mQuit; ++i) {
+    for (int i = 0; i < count && !QuitRequested(); ++i) {
         RunFrame();
     }
 }
 
 void Engine::Run() {
-    while (!mQuit) {
+    while (!QuitRequested()) {
         RunFrame();
         mBackend->WaitForNextFrame();
     }

@@ -56,7 +56,8 @@ public:
     /// Frames paced to the display until the window is closed or Quit is called.
     void Run();
     void Quit() { mQuit = true; }
-    bool QuitRequested() const { return mQuit; }
+    /// The player asked to close (or Quit was called) and nothing holds the quit any longer.
+    bool QuitRequested() const { return mQuit && !StillSaving(); }
 
     /// Writes the next frame drawn as a PNG file. False at once when this renderer keeps no
     /// pixels; otherwise the result is LastScreenshotOk() after that frame.
@@ -70,6 +71,9 @@ public:
 
 private:
     void Init(bool sound, const std::string& fontPath);
+    /// The window's focus and close requests, told to the scene once each.
+    void HandleApplicationEvents(bool quitAsked);
+    bool StillSaving() const;
 
     std::unique_ptr<Backend> mBackend;
     std::unique_ptr<Scene> mScene;
@@ -81,6 +85,8 @@ private:
     std::string mScreenshotPath;
     bool mScreenshotOk = false;
     bool mQuit = false;
+    bool mQuitSent = false;
+    double mQuitAt = 0.0;
     long mFrames = 0;
     long mFramesDrawn = 0;
 };

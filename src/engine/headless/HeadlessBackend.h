@@ -39,6 +39,13 @@ public:
     double FrameStep() const { return mFrameStep; }
     /// Makes the next PollInput report a quit, as a closed window would.
     void RequestQuit() { mQuit = true; }
+    /// The next frame hears that the window lost the focus, as a phone app sent to the background.
+    void LoseFocus() { mFocusLost = true; }
+    bool TakeFocusLoss() override {
+        const bool lost = mFocusLost;
+        mFocusLost = false;
+        return lost;
+    }
     /// True when frames are drawn into memory.
     bool DrawsToMemory() const { return mDrawsToMemory; }
 
@@ -48,6 +55,7 @@ private:
     std::unique_ptr<Renderer> mRenderer;
     double mFrameStep;
     bool mQuit = false;
+    bool mFocusLost = false;
     bool mDrawsToMemory = false;
 };
 

@@ -75,6 +75,12 @@ protected:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    /// The window lost (false) or regained (true) the player's attention, as a phone app is sent
+    /// to the background: the moment to save.
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    /// The player closed the game; frames keep running while Application::QuitHolds() says
+    /// something is still being saved.
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class SceneObject;
@@ -85,6 +91,9 @@ private:
     void RunStart();
     void RunUpdate() { Update(); }
     void RunFixedUpdate() { FixedUpdate(); }
+    void RunFocusLost() { OnApplicationFocus(false); }
+    void RunFocusGained() { OnApplicationFocus(true); }
+    void RunQuit() { OnApplicationQuit(); }
     /// OnDisable (if enabled) and OnDestroy (if awake); the caller frees it.
     void RunDestroyHooks();
 

@@ -274,6 +274,14 @@ void Scene::Update() {
     RunPass(&Component::RunUpdate);
 }
 
+void Scene::SendApplicationFocus(bool hasFocus) {
+    RunPass(hasFocus ? &Component::RunFocusGained : &Component::RunFocusLost);
+}
+
+void Scene::SendApplicationQuit() {
+    RunPass(&Component::RunQuit);
+}
+
 void Scene::DestroyMarked() {
     for (int round = 0; !mMarked.empty() || !mMarkedComponents.empty(); ++round) {
         if (round == 64) {

@@ -95,6 +95,9 @@ public:
     void RefreshCanvases();
     /// Destroys everything marked for destruction (repeating for what their hooks mark).
     void DestroyMarked();
+    /// OnApplicationFocus / OnApplicationQuit for every enabled component, in hierarchy order.
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationQuit();
 
     // --- prefabs ---
     /// Registers (or replaces) a prefab under its name and returns it.

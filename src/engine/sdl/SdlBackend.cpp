@@ -80,16 +80,55 @@ void SdlBackend::BeginFrame() {
 void SdlBackend::UpdateScreen() {
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(mWindow, &windowW, &windowH);
-    const int pixelW = std::max(1, mRenderer->OutputWidth());
-    const int pixelH = std::max(1, mRenderer->OutputHeight());
+    const int pixelW = std::max(1, mRenderer->PixelWidth());
+    const int pixelH = std::max(1, mRenderer->PixelHeight());
     mPixelScale = windowW > 0 ? static_cast<float>(pixelW) / windowW : 1.0f;
-    float dpi = 0.0f;
-    const int display = SDL_GetWindowDisplayIndex(mWindow);
-    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f) {
-        dpi = 96.0f;
+    if (mGameWidth == 0 || mOptions.frameAspect <= 0.0f) {
+        mGameHeight = pixelH;
+        mGameWidth = pixelW;
+        if (mOptions.frameAspect > 0.0f) {
+            // Laid out once, for this size: a window wider than the frame gets the frame in its
+            // middle.
+            mGameWidth = std::min(
+                pixelW, std::max(1, static_cast<int>(std::lround(pixelH * mOptions.frameAspect))));
+        }
+        float dpi = 0.0f;
+        const int display = SDL_GetWindowDisplayIndex(mWindow);
+        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f) {
+            dpi = 96.0f;
+        }
+        // The game lays out in drawable pixels, so its density is that of the drawable.
+        Screen::SetSize(mGameWidth, mGameHeight, dpi * (mPixelScale > 1.0f ? mPixelScale : 1.0f));
     }
-    // The game lays out in drawable pixels, so its density is that of the drawable.
-    Screen::SetSize(pixelW, pixelH, dpi * (mPixelScale > 1.0f ? mPixelScale : 1.0f));
+    mRenderer->SetLetterbox(SdlRenderer::Fit(pixelW, pixelH, mGameWidth, mGameHeight));
+}
+
+void SdlBackend::SetIcon(const Bitmap& icon) {
+    if (icon.Width() <= 0 || icon.Height() <= 0) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon.Bytes().data()), icon.Width(), icon.Height(), 32,
+        icon.Width() * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (surface == nullptr) {
+        DebugLog::LogWarning(std::string("no window icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(mWindow, surface);
+    SDL_FreeSurface(surface);
+}
+
+bool SdlBackend::IsFullscreen() const {
+    return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(mWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        DebugLog::LogWarning(std::string("fullscreen: ") + SDL_GetError());
+        return;
+    }
+    UpdateScreen();
+    mRedraw = true;
 }
 
 bool SdlBackend::PollInput(InputState& input) {
@@ -113,15 +152,17 @@ bool SdlBackend::PollInput(InputState& input) {
 }
 
 void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
-    const float height = static_cast<float>(Screen::Height());
-    // Window points to drawable pixels, origin at the lower left.
+    // Output pixels to the game's frame, origin at its lower left.
+    const SdlRenderer::Letterbox& box = mRenderer->GetLetterbox();
+    auto fromPixels = [&](float ox, float oy, float& px, float& py) {
+        px = (ox - box.x) / box.scale;
+        py = mGameHeight - (oy - box.y) / box.scale;
+    };
     auto fromWindow = [&](int x, int y, float& px, float& py) {
-        px = x * mPixelScale;
-        py = height - y * mPixelScale;
+        fromPixels(x * mPixelScale, y * mPixelScale, px, py);
     };
     auto fromTouch = [&](float nx, float ny, float& px, float& py) {
-        px = nx * Screen::Width();
-        py = height - ny * height;
+        fromPixels(nx * mRenderer->PixelWidth(), ny * mRenderer->PixelHeight(), px, py);
     };
     float x = 0, y = 0;
     switch (event.type) {
@@ -153,7 +194,11 @@ void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
                 input.PointerLeave();
             }
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            mFocusGained = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            mFocusLost = true;
             if (mMouseHeld || mActiveFinger >= 0) {
                 input.PointerCancel();
                 mMouseHeld = false;
@@ -217,6 +262,13 @@ void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.repeat != 0) {
+            break;
+        }
+        if (event.key.keysym.sym == SDLK_F11) {
+            // The desktop's fullscreen key belongs to the window, not to the game.
+            if (event.type == SDL_KEYDOWN) {
+                SetFullscreen(!IsFullscreen());
+            }
             break;
         }
         Key key;

@@ -30,6 +30,11 @@ public:
         /// that must not depend on the machine's speed); 0 uses the real clock.
         double fixedFrameStep = 0.0;
         bool hidden = false;
+        /// 0: the screen follows the window. Otherwise the game lays out once, for the window it
+        /// opened with, narrowed to at most this width : height; a resized or fullscreen window
+        /// then shows that frame scaled to fit and centred, the rest filled with SetFill's
+        /// picture.
+        float frameAspect = 0.0f;
     };
 
     /// Opens the window; nullptr (with the reason in the log) when there is no display.
@@ -50,6 +55,19 @@ public:
         mRedraw = false;
         return redraw;
     }
+    bool IsVisible() const override { return !mMinimised; }
+    bool TakeFocusLoss() override { return Take(mFocusLost); }
+    bool TakeFocusGain() override { return Take(mFocusGained); }
+
+    /// The size of the game's frame in pixels (see Options::frameAspect).
+    int GameWidth() const { return mGameWidth; }
+    int GameHeight() const { return mGameHeight; }
+    /// The window's icon (RGBA).
+    void SetIcon(const Bitmap& icon);
+    /// The picture around the game's frame when the window's shape is not the frame's.
+    void SetFill(const Bitmap& picture) { mRenderer->SetFill(picture); }
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
 
     SdlRenderer& Native() { return *mRenderer; }
     SDL_Window* Window() const { return mWindow; }
@@ -61,6 +79,11 @@ public:
 private:
     SdlBackend() = default;
     void UpdateScreen();
+    static bool Take(bool& flag) {
+        const bool was = flag;
+        flag = false;
+        return was;
+    }
     void Handle(const SDL_Event& event, InputState& input, bool& quit);
 
     Options mOptions;
@@ -77,6 +100,10 @@ private:
     double mNextFrameAt = 0.0;
     uint64_t mPacedFrames = 0;
     bool mVideoStarted = false;
+    bool mFocusLost = false;
+    bool mFocusGained = false;
+    int mGameWidth = 0;
+    int mGameHeight = 0;
 };
 
 } // namespace engine

@@ -165,22 +165,93 @@ SdlRenderer::~SdlRenderer() {
         SDL_DestroyTexture(region.texture);
     }
     mRegions.clear();
+    if (mFill != nullptr) {
+        SDL_DestroyTexture(mFill);
+    }
     SDL_DestroyRenderer(mRenderer);
     if (mSurface != nullptr) {
         SDL_FreeSurface(mSurface);
     }
 }
 
-int SdlRenderer::OutputWidth() const {
+int SdlRenderer::PixelWidth() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     return w;
 }
 
-int SdlRenderer::OutputHeight() const {
+int SdlRenderer::PixelHeight() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     return h;
+}
+
+int SdlRenderer::OutputWidth() const {
+    return mBox.width > 0 ? mBox.width : PixelWidth();
+}
+
+int SdlRenderer::OutputHeight() const {
+    return mBox.height > 0 ? mBox.height : PixelHeight();
+}
+
+SdlRenderer::Letterbox SdlRenderer::Fit(int outW, int outH, int gameW, int gameH) {
+    Letterbox box;
+    box.width = std::max(1, gameW);
+    box.height = std::max(1, gameH);
+    box.scale = std::min(static_cast<float>(std::max(1, outW)) / box.width,
+                         static_cast<float>(std::max(1, outH)) / box.height);
+    box.x = static_cast<int>(std::lround((outW - box.width * box.scale) / 2));
+    box.y = static_cast<int>(std::lround((outH - box.height * box.scale) / 2));
+    return box;
+}
+
+void SdlRenderer::SetFill(const Bitmap& picture) {
+    if (mFill != nullptr) {
+        SDL_DestroyTexture(mFill);
+        mFill = nullptr;
+    }
+    if (picture.Width() <= 0 || picture.Height() <= 0) {
+        return;
+    }
+    mFill = CreateNative(picture, true, "letterbox fill");
+    mFillW = picture.Width();
+    mFillH = picture.Height();
+}
+
+void SdlRenderer::UseWholeOutput() {
+    SDL_RenderSetViewport(mRenderer, nullptr);
+    SDL_RenderSetScale(mRenderer, 1.0f, 1.0f);
+}
+
+void SdlRenderer::UseLetterbox() {
+    if (mBox.width <= 0) {
+        return;
+    }
+    // SDL takes the viewport in scaled units.
+    SDL_RenderSetScale(mRenderer, mBox.scale, mBox.scale);
+    const SDL_Rect viewport{static_cast<int>(std::lround(mBox.x / mBox.scale)),
+                            static_cast<int>(std::lround(mBox.y / mBox.scale)), mBox.width,
+                            mBox.height};
+    SDL_RenderSetViewport(mRenderer, &viewport);
+}
+
+void SdlRenderer::DrawFill() {
+    const int outW = PixelWidth();
+    const int outH = PixelHeight();
+    const bool framed = mBox.width > 0 && (mBox.x > 0 || mBox.y > 0);
+    if (mFill == nullptr || !framed || outW <= 0 || outH <= 0) {
+        return;
+    }
+    // Covers the output, cut to its aspect.
+    const float scale =
+        std::max(static_cast<float>(outW) / mFillW, static_cast<float>(outH) / mFillH);
+    const SDL_Rect to{static_cast<int>(std::lround((outW - mFillW * scale) / 2)),
+                      static_cast<int>(std::lround((outH - mFillH * scale) / 2)),
+                      static_cast<int>(std::lround(mFillW * scale)),
+                      static_cast<int>(std::lround(mFillH * scale))};
+    SDL_SetTextureBlendMode(mFill, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(mRenderer, mFill, nullptr, &to);
+    ++mStats.drawCalls;
 }
 
 const char* SdlRenderer::DriverName() const {
@@ -294,10 +365,13 @@ void SdlRenderer::BeginFrame(Color clear) {
     DropDeadTextures();
     SDL_SetRenderTarget(mRenderer, nullptr);
     SDL_RenderSetClipRect(mRenderer, nullptr);
+    UseWholeOutput();
     SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(mRenderer, Color::ToByte(clear.r), Color::ToByte(clear.g),
                            Color::ToByte(clear.b), Color::ToByte(clear.a));
     SDL_RenderClear(mRenderer);
+    DrawFill();
+    UseLetterbox();
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -425,8 +499,9 @@ void SdlRenderer::SyncDriver() {
 }
 
 void SdlRenderer::Capture() {
-    const int w = OutputWidth();
-    const int h = OutputHeight();
+    UseWholeOutput();
+    const int w = PixelWidth();
+    const int h = PixelHeight();
     Bitmap frame(w, h);
     if (SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ABGR8888, frame.Bytes().data(),
                              w * 4) != 0) {

@@ -39,12 +39,34 @@ public:
     /// A software renderer drawing into memory, width x height pixels.
     static std::unique_ptr<SdlRenderer> InMemory(int width, int height);
 
+    /// Where the game's frame sits in the output: `width` x `height` game pixels scaled by
+    /// `scale`, the upper-left corner at output pixel (x, y). The rest of the output shows the
+    /// clear colour under the fill picture, when there is one.
+    struct Letterbox {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        float scale = 1.0f;
+    };
+    /// The placement that keeps a frame of gameW x gameH whole and centred in an output of
+    /// outW x outH pixels, as large as fits.
+    static Letterbox Fit(int outW, int outH, int gameW, int gameH);
+
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    /// The game's frame size: the letterbox's when one is set, otherwise the output's.
     int OutputWidth() const override;
     int OutputHeight() const override;
+    /// The whole output in pixels.
+    int PixelWidth() const;
+    int PixelHeight() const;
+    void SetLetterbox(const Letterbox& box) { mBox = box; }
+    const Letterbox& GetLetterbox() const { return mBox; }
+    /// A picture stretched (keeping its aspect) over the whole output under the game's frame.
+    void SetFill(const Bitmap& picture);
     void BeginFrame(Color clear) override;
     void Draw(const DrawList& list) override;
     void EndFrame() override;
@@ -76,6 +98,10 @@ private:
     void DropDeadTextures();
     void Capture();
     void SyncDriver();
+    /// The whole output again, unscaled (clearing, the fill, reading pixels back).
+    void UseWholeOutput();
+    void UseLetterbox();
+    void DrawFill();
     /// Draws a textured batch on the software renderer, stretched small regions from copies.
     void DrawSoftwareBatch(const DrawList& list, const DrawBatch& batch, SDL_Texture* native);
     SDL_Texture* RegionTexture(const Texture& texture, int x, int y, int w, int h);
@@ -112,6 +138,10 @@ private:
     std::vector<DrawVertex> mRegionQuad; ///< scratch: one group's vertices, region UVs
     TextCache mText;
     RenderStats mStats;
+    Letterbox mBox;
+    SDL_Texture* mFill = nullptr;
+    int mFillW = 0;
+    int mFillH = 0;
 };
 
 } // namespace engine

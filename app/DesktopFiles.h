@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+/// The icon sizes of the desktop's icon theme that the install puts the program's icon in.
+inline constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+/// Writes the program's icon as DIR/hicolor/NxN/apps/orbit-garden.png for every size of
+/// ICON_SIZES; returns the exit code (errors printed).
+int WriteIcons(const std::string& dir);
+
+/// Writes a contact sheet of every sprite the game draws, each on a checkerboard with its name,
+/// as a PNG; returns the exit code.
+int WriteSpriteSheet(const std::string& path);
