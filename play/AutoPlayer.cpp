@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "level/GoalManager.h"
 #include "level/LevelManager.h"
 #include "matching/MatchingMesh.h"
 #include "play/ScenarioGame.h"
@@ -291,6 +292,7 @@ private:
         mScore = mStartScore;
         mMovesLeft = level.GetMovesLeft();
         mGoals = nlohmann::ordered_json::array();
+        const std::vector<int>& generated = level.goalManager->GeneratedGoals().mGoalTargets;
         if (const OrbitUI::GoalsContainer* goals = mGame.Scene().ui->goalsContainer) {
             for (size_t i = 0; i < goals->goals.size(); ++i) {
                 if (!goals->IsAlive(i)) {
@@ -299,6 +301,10 @@ private:
                 const OrbitUI::Goal* goal = goals->goals[i];
                 nlohmann::ordered_json entry;
                 entry["id"] = goal->id;
+                // What the level asked for, and what was left of it when play began.
+                if (i < generated.size()) {
+                    entry["generated"] = generated[i];
+                }
                 entry["target"] = goal->targetCount;
                 mGoals.push_back(entry);
             }

@@ -18,7 +18,8 @@ public:
     /// Pieces to free on the current boss level.
     virtual int GetCagedGoalCount() const = 0;
     /// The sprite each board piece shows for its current type, row 0 first, each row from
-    /// column 0; an entry may be null for a cell without a piece.
+    /// column 0; an entry may be null for a cell without a piece, and is null for an animal
+    /// except on a boss level.
     virtual std::vector<SpritePtr> GetBoardPieceSprites() const = 0;
     /// The sprite of the goal that counts every removed piece.
     virtual SpritePtr GetMatchAnySprite() const = 0;

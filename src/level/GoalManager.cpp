@@ -28,9 +28,9 @@ void GoalManager::CreateGoals(int level) {
         engine::DebugLog::LogError("GoalManager: no level to make goals for");
         return;
     }
-    const GoalsData data = goalHueristic->GetSimpleGoalData(level);
+    mGenerated = goalHueristic->GetSimpleGoalData(level);
     if (OrbitUI::GoalsContainer* container = Container()) {
-        container->ConvertSpritesToGoal(data.mGoalSprites, data.mGoalTargets);
+        container->ConvertSpritesToGoal(mGenerated.mGoalSprites, mGenerated.mGoalTargets);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Lifetime.h"
 #include "level/GoalHueristic.h"
+#include "level/GoalsData.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     /// The level's goals, replacing those of the previous level.
     void CreateGoals(int level);
     bool IsGoalsCompleted() const;
+    /// The goals the current level was given, as generated (before anything counted down).
+    const GoalsData& GeneratedGoals() const { return mGenerated; }
     /// The shown counter of the goal found for id (see GoalsContainer::Find).
     void Update(const std::string& id, int amount, bool isIncrementalChange);
     /// The hidden counter of the goal found for id.
@@ -40,4 +43,5 @@ private:
 
     const GoalLevelSource* mLevelSource = nullptr;
     engine::LifetimeWatch mContainerWatch;
+    GoalsData mGenerated;
 };

@@ -1,6 +1,7 @@
 #include "level/LevelManager.h"
 
 #include "board/BoardManager.h"
+#include "board/GridType.h"
 #include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
 #include "engine/Random.h"
@@ -155,6 +156,14 @@ LevelManager::RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& ma
     return &boosterManager->ConvertToBoosterReward(matchTypes, positions);
 }
 
+bool LevelManager::IsBoardInPlay() const {
+    if (tutorialSystem->IsTutorialRunning()) {
+        return true;
+    }
+    return !mIsLevelEnding && !visualBoardManager->IsSetUpPending() && !IsLevelWon() &&
+           !IsLevelFailed();
+}
+
 bool LevelManager::IsLevelWon() const {
     const bool windowOpen = missionSuccessWindow && missionSuccessWindow->IsOpen();
     return goalManager->IsGoalsCompleted() && !windowOpen;
@@ -173,7 +182,15 @@ void LevelManager::AnimateBoardShuffle() {
     }
     Packets packets;
     board->ShuffleBoard(packets);
-    ProcessBoardMove(packets, UserExperience(), false);
+    QueueLevelSetUp(std::move(packets));
+}
+
+void LevelManager::QueueLevelSetUp(Packets packets) {
+    if (!visualBoardManager->ueManager) {
+        visualBoardManager->ueManager = UserExperience();
+    }
+    visualBoardManager->QueuePackets(std::move(packets), false,
+                                     VisualBoardManager::MoveCost::SET_UP);
 }
 
 void LevelManager::UpdateBooster(int typeID, int amount, bool isIncremental) {
@@ -217,10 +234,16 @@ std::vector<GoalLevelSource::SpritePtr> LevelManager::GetBoardPieceSprites() con
     if (!board || !board->grid) {
         return sprites;
     }
+    // The sprite of each piece's type on this level, not the one it may still show from the
+    // last: an animal left over from a boss level is no colour a normal level can ask for.
+    const bool boss = IsBossLevel();
     for (int row = 0; row < board->grid->rows; ++row) {
         for (int column = 0; column < board->grid->columns; ++column) {
             OrbitUI::Piece* piece = board->GetPiece(column, row);
-            sprites.push_back(piece && piece->image ? piece->image->GetSprite() : nullptr);
+            const bool counts =
+                piece && piece->image &&
+                (boss || piece->imageType < static_cast<int>(GridType::MAX_NORMAL_TYPES));
+            sprites.push_back(counts ? piece->GetSprite(piece->imageType, boss) : nullptr);
         }
     }
     return sprites;
@@ -266,12 +289,16 @@ engine::Routine LevelManager::Update() {
     co_await visualBoardManager->Update();
     mIsBoardUnchecked = mIsBoardUnchecked || visualBoardManager->playedMoves != played;
     if (movesLeft <= 0 && !IsLevelWon()) {
+        mIsLevelEnding = true;
         co_await RestartLevel();
+        mIsLevelEnding = false;
         if (OrbitAPI::Instance) {
             OrbitAPI::Instance->SaveGame();
         }
     } else if (IsLevelWon()) {
+        mIsLevelEnding = true;
         co_await NextLevel();
+        mIsLevelEnding = false;
         if (OrbitAPI::Instance) {
             OrbitAPI::Instance->SaveGame();
         }

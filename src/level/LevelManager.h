@@ -90,6 +90,10 @@ public:
     /// Goals met, and the success window not already showing.
     bool IsLevelWon() const;
     bool IsLevelFailed() const { return movesLeft <= 0; }
+    /// Whether presses, drags and releases on pieces and boosters may play: not from the move
+    /// that wins or loses a level until the next level's board is ready, whatever the level-end
+    /// windows do with input; a running tutorial may always, for the moves it asks for.
+    bool IsBoardInPlay() const;
     /// Starts AnimateSwap on the facade and returns.
     void AnimateInvalidSwap(engine::Vector2 startInput, engine::Vector2 endInput);
     void AnimateBoardShuffle();
@@ -138,9 +142,15 @@ private:
     /// New colours for every plain piece of a boss board, in place and without making a line,
     /// so the animals and their cages stay where they are.
     Packets RetypePlainPieces() const;
+    /// Queues a level's own set-up move (its opening shuffle, the boss's board): it costs no
+    /// move and counts toward no goal.
+    void QueueLevelSetUp(Packets packets);
 
     /// A move was played since the board was last checked for a possible swap.
     bool mIsBoardUnchecked = false;
+    /// From the move that decides a level until the next level has started; its set-up move
+    /// may still be queued then (VisualBoardManager::IsSetUpPending).
+    bool mIsLevelEnding = false;
     /// Where a step's matches are, kept for the next step's rewards.
     std::vector<engine::Vector3> mRewardPositions;
 };

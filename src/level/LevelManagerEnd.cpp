@@ -220,7 +220,7 @@ engine::Routine LevelManager::RunBossBattle(int level) {
             ue->ReplaceBoard(packets.front().Board()->mTypeLayoutArray);
         }
     }
-    visualBoardManager->QueuePackets(packets, false);
+    QueueLevelSetUp(std::move(packets));
     if (OrbitAPI::Instance) {
         co_await OrbitAPI::Instance->WaitForMainMenuToClose();
     }

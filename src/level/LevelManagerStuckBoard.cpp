@@ -129,7 +129,8 @@ engine::Routine LevelManager::ShuffleIfStuck() {
             visualBoardManager->ueManager = UserExperience();
         }
         // The game's doing, not the player's: no move is taken and the boss does not count it.
-        visualBoardManager->QueuePackets(std::move(packets), false, false);
+        visualBoardManager->QueuePackets(std::move(packets), false,
+                                         VisualBoardManager::MoveCost::FREE);
         co_await visualBoardManager->Update();
         if (HasPossibleMove()) {
             co_return;

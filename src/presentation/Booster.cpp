@@ -42,8 +42,8 @@ int CurrentLevel() {
     return OrbitAPI::Instance ? OrbitAPI::Instance->GetLevel() : 0;
 }
 
-bool IsLevelWon() {
-    return OrbitAPI::Instance && OrbitAPI::Instance->IsLevelWon();
+bool IsBoardInPlay() {
+    return !OrbitAPI::Instance || OrbitAPI::Instance->IsBoardInPlay();
 }
 
 UserExperienceManager* UserExperience() {
@@ -156,7 +156,7 @@ void Booster::OnMousePressed() {
     }
     CancelDrag();
     // A booster with none left is greyed out and cannot be picked up.
-    if (!isBoosterActive || count <= 0) {
+    if (!isBoosterActive || count <= 0 || !IsBoardInPlay()) {
         return;
     }
     levelWhenClicked = CurrentLevel();
@@ -225,15 +225,15 @@ void Booster::OnMouseReleased() {
     if (OrbitAPI::Instance && OrbitAPI::Instance->levelManager) {
         OrbitAPI::Instance->levelManager->visualBoardManager->HighlightPieces(false);
     }
-    // A drag that outlived its level (or ended on a won one) uses nothing.
-    if (isBoosterActive && !IsLevelWon() && levelWhenClicked == levelWhenReleased) {
+    // A drag that outlived its level (or ended on a decided one) uses nothing.
+    if (isBoosterActive && IsBoardInPlay() && levelWhenClicked == levelWhenReleased) {
         ReturnCopy();
         engine::Vector3 touch{-1, -1, -1};
         endInput = {-1, -1};
         if (InputManager::GetTouchPosition(touch)) {
             GetBoardIntersection(touch.XY());
         }
-        if (!IsInputValid() || IsLevelWon()) {
+        if (!IsInputValid() || !IsBoardInPlay()) {
             if (OrbitAPI::Instance) {
                 OrbitAPI::Instance->SetInputActive(true);
             }

@@ -238,7 +238,7 @@ void Piece::ResetInputStates() {
 }
 
 void Piece::OnMousePressed() {
-    if (!isSwapable) {
+    if (!isSwapable || !IsBoardInPlay()) {
         return;
     }
     mPressed = true;
@@ -253,7 +253,7 @@ void Piece::OnMousePressed() {
 }
 
 bool Piece::OnMouseReleased(engine::Vector2 mousePosition) {
-    if (!isSwapable || IsLevelWon()) {
+    if (!isSwapable || !IsBoardInPlay()) {
         return false;
     }
     isSwapable = false;
@@ -333,8 +333,8 @@ bool Piece::IsBossLevel() const {
     return api && api->levelManager && api->levelManager->IsBossLevel();
 }
 
-bool Piece::IsLevelWon() const {
-    return orbitAPI && orbitAPI->IsLevelWon();
+bool Piece::IsBoardInPlay() const {
+    return !orbitAPI || orbitAPI->IsBoardInPlay();
 }
 
 } // namespace OrbitUI

@@ -106,7 +106,7 @@ private:
     /// The current touch in the canvas's space; `fallback` when nothing touches the screen.
     static engine::Vector2 TouchPosition(engine::Vector2 fallback);
     bool IsBossLevel() const;
-    bool IsLevelWon() const;
+    bool IsBoardInPlay() const;
     /// Hands a swap's packets on to be played; true when there were any.
     bool SubmitSwap(engine::Vector2 start, engine::Vector2 end);
     bool mPressed = false;

@@ -152,8 +152,17 @@ void VisualBoardManager::SetupVisualBoard() {
     }
 }
 
-void VisualBoardManager::QueuePackets(Packets packets, bool isBoosterMove, bool takesMove) {
-    queue.push_back(BoardMove{std::move(packets), isBoosterMove, takesMove});
+void VisualBoardManager::QueuePackets(Packets packets, bool isBoosterMove, MoveCost cost) {
+    queue.push_back(BoardMove{std::move(packets), isBoosterMove, cost});
+}
+
+bool VisualBoardManager::IsSetUpPending() const {
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].cost == MoveCost::SET_UP) {
+            return true;
+        }
+    }
+    return isSetUpExecuting;
 }
 
 engine::Routine VisualBoardManager::WaitForAnimation() {
@@ -187,7 +196,8 @@ engine::Routine VisualBoardManager::Update() {
         SetInputActive(false);
         currentPacketsProcessing = std::move(queue.front().packets);
         isBoosterExecuting = queue.front().isBoosterMove;
-        const bool takesMove = queue.front().takesMove;
+        const bool takesMove = queue.front().cost == MoveCost::PLAYER;
+        isSetUpExecuting = queue.front().cost == MoveCost::SET_UP;
         queue.pop_front();
         ++playedMoves;
         mRandomBoard.reset();
@@ -208,6 +218,7 @@ engine::Routine VisualBoardManager::Update() {
             isAnimationRunning = false;
         }
         isBoosterExecuting = false;
+        isSetUpExecuting = false;
         SetInputActive(true);
         if (queue.empty()) {
             co_await WaitForAnimation();
@@ -327,8 +338,10 @@ engine::Routine VisualBoardManager::Remove(const BoardPieceAnimationData& animDa
         }
         const engine::Vector3 flash = transform.TransformPoint(middle);
         PlayTeleportEffect({flash.x, flash.y});
-        StartOnHost(FlyToGoal(piece->image ? piece->image->SpriteName() : std::string(),
-                              piece->imageType, world));
+        if (!isSetUpExecuting) {
+            StartOnHost(FlyToGoal(piece->image ? piece->image->SpriteName() : std::string(),
+                                  piece->imageType, world));
+        }
         if (piece->imageType >= static_cast<int>(GridType::BOSS_SPECIAL_MAGENTA) &&
             BossManager::Instance) {
             BossManager::Instance->movesUntilNextThrow = 0;

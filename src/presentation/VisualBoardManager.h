@@ -34,13 +34,23 @@ class VisualBoardManager {
 public:
     using Packets = std::vector<BoardMessageSwapResponsePacket>;
 
+    /// Who a move is charged to.
+    enum class MoveCost {
+        /// The player's swap or booster drop: it takes a move, and what it clears counts.
+        PLAYER,
+        /// What the game does on its own in play, such as reshuffling a board left without a
+        /// move: the player pays nothing, and what its cascades clear still counts.
+        FREE,
+        /// A level's own set-up (its opening shuffle, the boss's board): it takes no move and
+        /// counts toward no goal, so a level starts with its whole allowance and goals.
+        SET_UP,
+    };
+
     /// One player action: a swap, a booster drop or a shuffle.
     struct BoardMove {
         Packets packets;
         bool isBoosterMove = false;
-        /// False for what the game does on its own, such as reshuffling a board left without a
-        /// move: the player pays nothing for it.
-        bool takesMove = true;
+        MoveCost cost = MoveCost::PLAYER;
     };
 
     VisualBoardManager(LevelManager* levelManager, GameUI* gameUI, GameEffects* gameEffects);
@@ -52,8 +62,10 @@ public:
     void SetupVisualBoard();
 
     /// Queues one move; an empty list is a move too (it costs nothing and plays nothing).
-    void QueuePackets(Packets packets, bool isBoosterMove, bool takesMove = true);
+    void QueuePackets(Packets packets, bool isBoosterMove, MoveCost cost = MoveCost::PLAYER);
     bool IsAnimating() const { return isExternalAnimationRunning || isAnimationRunning; }
+    /// A level's set-up move is queued or playing: the board shown is not yet the level's.
+    bool IsSetUpPending() const;
     /// Ends at once when nothing animates, else at the first end of frame where nothing does.
     engine::Routine WaitForAnimation();
     /// One main-loop cycle: plays at most one queued move to its end, or counts an idle cycle.
@@ -111,6 +123,8 @@ public:
     bool isExternalAnimationRunning = false;
     bool isAnimationRunning = false;
     bool isBoosterExecuting = false;
+    /// The move playing is a level's set-up: its removed pieces count toward no goal.
+    bool isSetUpExecuting = false;
     Packets currentPacketsProcessing;
     /// Steps begun since this was made: tells the frames that start a step from the others.
     long stepsStarted = 0;

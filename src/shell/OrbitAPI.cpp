@@ -76,6 +76,10 @@ bool OrbitAPI::IsLevelWon() const {
     return levelManager && levelManager->IsLevelWon();
 }
 
+bool OrbitAPI::IsBoardInPlay() const {
+    return !levelManager || levelManager->IsBoardInPlay();
+}
+
 bool OrbitAPI::IsLevelFailed() const {
     return levelManager && levelManager->IsLevelFailed();
 }

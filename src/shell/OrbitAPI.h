@@ -77,6 +77,9 @@ public:
     void AnimateInvalidSwap(engine::Vector2 startIndex, engine::Vector2 endIndex);
     int GetLevel() const;
     bool IsLevelWon() const;
+    /// Whether a press on a piece or a booster may play (see LevelManager::IsBoardInPlay); true
+    /// before any level runs.
+    bool IsBoardInPlay() const;
     bool IsLevelFailed() const;
     void UpdateBooster(int typeID, int amount, bool isIncremental);
     /// Switches every touch on or off; calls do not nest, the last one wins.

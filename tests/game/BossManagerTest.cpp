@@ -108,9 +108,9 @@ TEST(BossManagerTest, ABossLevelSetsUpItsBoardThenThrowsACageOntoAnAnimal) {
     EXPECT_EQ(s.level->GetMovesLeft(), 21 + 4) << "four extra moves per animal";
     ASSERT_EQ(s.vbm->queue.size(), 1u) << "the boss board waits for the next cycle";
 
-    // The cycle plays the set-up back (one move), then the boss throws.
+    // The cycle plays the set-up back (at no cost), then the boss throws.
     ASSERT_TRUE(s.Run(s.level->Update()));
-    EXPECT_EQ(s.level->GetMovesLeft(), 24);
+    EXPECT_EQ(s.level->GetMovesLeft(), 25);
     ASSERT_EQ(boss.cagesDictionary.size(), 1u);
     const BossManager::Cell cell = boss.cagesDictionary.begin()->first;
     EXPECT_EQ(s.board->GetPiece(cell[0], cell[1])->imageType, 7) << "the cage sits on an animal";

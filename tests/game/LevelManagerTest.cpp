@@ -213,7 +213,7 @@ TEST(LevelManagerTest, OutOfMovesRestartsTheLevelFromItsSnapshot) {
     ASSERT_EQ(s.vbm->queue.size(), 1u) << "the shuffle waits for the next cycle";
     EXPECT_FALSE(s.vbm->queue.front().packets.empty());
     ASSERT_TRUE(s.Run(s.level->Update()));
-    EXPECT_EQ(s.level->GetMovesLeft(), 19) << "the shuffle is played as a move";
+    EXPECT_EQ(s.level->GetMovesLeft(), 20) << "the level's own shuffle costs no move";
 }
 
 TEST(LevelManagerTest, GoalsMetOnTheLastMoveWinAndAdvanceTheLevel) {

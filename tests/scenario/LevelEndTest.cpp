@@ -134,7 +134,7 @@ TEST(LevelEndTest, AWonLevelWaitsForItsWindowThenStartsTheNextLevelShuffled) {
     ASSERT_TRUE(game.RunUntilPlaying());
     EXPECT_FALSE(success->IsOpen());
     EXPECT_NE(scenario::ModelTypes(), before) << "the board is shuffled for the new level";
-    EXPECT_EQ(game.Level().GetMovesLeft(), movesAllowed - 1) << "the shuffle plays as a move";
+    EXPECT_EQ(game.Level().GetMovesLeft(), movesAllowed) << "the shuffle costs no move";
     const std::vector<OrbitUI::Goal*>& goals = game.Scene().ui->goalsContainer->goals;
     ASSERT_FALSE(goals.empty());
     EXPECT_FALSE(game.Scene().ui->goalsContainer->AreGoalsCompleted());
@@ -166,7 +166,7 @@ TEST(LevelEndTest, ALostLevelRestartsFromItsSnapshotOnAShuffledBoard) {
     EXPECT_EQ(game.Level().GetLevel(), level);
     EXPECT_EQ(game.Level().GetScore(), score);
     EXPECT_EQ(PlayerSaveState::Preferences().GetInt("score", -1), score);
-    EXPECT_EQ(game.Level().GetMovesLeft(), moves - 1) << "snapshot moves, less the shuffle";
+    EXPECT_EQ(game.Level().GetMovesLeft(), moves) << "the snapshot's moves; the shuffle is free";
     EXPECT_NE(scenario::ModelTypes(), before);
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;

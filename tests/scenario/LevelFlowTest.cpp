@@ -125,8 +125,8 @@ TEST(LevelFlowTest, AMoveThatMeetsTheGoalsWinsAndTheNextLaunchResumesTheProgress
         game.Tap(success->button->GetObject());
         ASSERT_TRUE(game.RunUntilPlaying());
         EXPECT_FALSE(success->IsOpen());
-        EXPECT_EQ(game.Level().GetMovesLeft(), game.Level().GetMovesAllowed(1) - 1)
-            << "the shuffle at the level's start is played as a move";
+        EXPECT_EQ(game.Level().GetMovesLeft(), game.Level().GetMovesAllowed(1))
+            << "the shuffle at the level's start costs no move";
         savedLevel = game.Level().GetLevel();
         savedScore = game.Level().GetScore();
         EXPECT_GT(savedScore, 0);

@@ -9,4 +9,5 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/SwapRoadTest.cpp
     scenario/ServiceViewsTest.cpp
     scenario/StuckBoardScenarioTest.cpp
+    scenario/FairLevelTest.cpp
 )
