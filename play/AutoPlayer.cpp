@@ -174,7 +174,7 @@ public:
     bool Idle() const {
         return mGame.Api().IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
                mGame.InputOn() && !mGame.Visual().IsAnimating() && mGame.Visual().queue.empty() &&
-               !mGame.Scene().ui->IsWindowOpen();
+               !mGame.Scene().ui->IsWindowOpen() && mGame.Level().IsBoardInPlay();
     }
 
     /// The window that ends the level, while it is open.

@@ -68,7 +68,7 @@ bool ScenarioGame::RunUntilPlaying(int maxFrames) {
         [this] {
             return mScene.api->IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
                    InputOn() && !Visual().IsAnimating() && Visual().queue.empty() &&
-                   !mScene.ui->IsWindowOpen();
+                   !mScene.ui->IsWindowOpen() && Level().IsBoardInPlay();
         },
         maxFrames);
 }

@@ -140,6 +140,23 @@ TEST(FairLevelTest, ABossLevelStartsWithItsWholeAllowance) {
     ExpectFreshLevel(game, "reached by a win");
 }
 
+TEST(FairLevelTest, ALostBossLevelStartsAgainWithItsWholeAllowanceAndAllItsAnimals) {
+    ScenarioGame game(LaunchAt(8));
+    ASSERT_TRUE(game.RunUntilPlaying());
+    ASSERT_TRUE(game.RunUntilIdle());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        game.Level().UpdateMovesLeft(1, false);
+        ASSERT_TRUE(SwipeAMatch(game));
+        OrbitUI::FailedWindow* failed = game.Scene().ui->windowMissionFailed;
+        ASSERT_TRUE(game.RunUntil([&] { return failed->IsOpen(); }, 1500));
+        game.Tap(failed->button->GetObject());
+        ASSERT_TRUE(game.RunUntilPlaying());
+        ASSERT_TRUE(game.RunUntilIdle());
+        ASSERT_EQ(game.Level().GetLevel(), 8);
+        ExpectFreshLevel(game, "attempt " + std::to_string(attempt + 2));
+    }
+}
+
 // Whatever the board shows, a normal level's colour goals name normal colours only: here two
 // pieces still show the animal of the boss level before, as they do until the new level's
 // sprites are drawn.

@@ -279,6 +279,9 @@ TEST(LevelEndTest, ALostBossLevelRestartsOnTheFixedBoard) {
     const scenario::TypeGrid types = scenario::ModelTypes();
     for (int row = 0; row < 7; ++row) {
         for (int column = 0; column < 7; ++column) {
+            if (types[row][column] >= 6) {
+                continue; // the boss brings its animals in on top of the fixed board
+            }
             EXPECT_EQ(types[row][column], static_cast<int>(fixed.At(row, column).type))
                 << column << "," << row;
         }
