@@ -7,6 +7,44 @@
 #include <CLI/CLI.hpp>
 
 #include <sstream>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+// The whole text must be the number: no sign, no spaces, nothing after it.
+template <class T> bool ParseWhole(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && at == end;
+}
+
+/// A seed is a whole number from 0 to 2^64 - 1, written out in full.
+const CLI::Validator SEED_CHECK(
+    [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        if (text.empty() || text[0] == '-' || text[0] == '+' || !ParseWhole(text, value)) {
+            return "'" + text + "' is not a whole number from 0 to " +
+                   std::to_string(std::numeric_limits<uint64_t>::max());
+        }
+        return {};
+    },
+    "0 to 18446744073709551615");
+
+/// A number that is one: "nan" and "inf" are not speeds.
+const CLI::Validator FINITE_CHECK(
+    [](std::string& text) -> std::string {
+        float value = 0;
+        if (!ParseWhole(text, value) || !std::isfinite(value)) {
+            return "'" + text + "' is not a finite number";
+        }
+        return {};
+    },
+    "");
+
+} // namespace
 
 int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"Orbit Garden"};
@@ -48,13 +86,14 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "Write the icon as DIR/hicolor/NxN/apps/orbit-garden.png and exit");
     app.add_option("--sprite-sheet", options.spriteSheet,
                    "Write a contact sheet of every sprite the game draws as a PNG and exit");
-    uint64_t seed = 0;
+    std::string seed;
     CLI::Option* seedOption =
-        app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)");
+        app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)")
+            ->check(SEED_CHECK);
     float speed = 1.0f;
     CLI::Option* speedOption =
         app.add_option("--speed", speed, "Every animation speed set to this value")
-            ->check(CLI::Range(0.0f, 100.0f));
+            ->check(FINITE_CHECK & CLI::Range(0.0f, 100.0f));
     std::vector<std::string> settings;
     std::string names;
     for (const content::ServiceConfigEntry& entry : content::ServiceConfigTable()) {
@@ -99,7 +138,9 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
         return app.exit(error);
     }
     if (seedOption->count() > 0) {
-        options.seed = seed;
+        uint64_t value = 0;
+        ParseWhole(seed, value); // checked above
+        options.seed = value;
     }
     for (const std::string& setting : settings) {
         const size_t equals = setting.find('=');

@@ -1,5 +1,7 @@
 #include "AutoPlayProgram.h"
 
+#include "SaveDirectory.h"
+
 #include "engine/DebugLog.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -16,16 +18,20 @@
 
 namespace {
 
-/// The auto-player's saves: the given directory, else a store that lasts only for the run, so
-/// that it never plays over a player's own progress.
-std::shared_ptr<engine::PreferenceStore> AutoPlayStore(const std::string& dataDir) {
+/// The auto-player's saves: the given directory (held against a second copy of the game), else a
+/// store that lasts only for the run, so that it never plays over a player's own progress.
+std::shared_ptr<engine::PreferenceStore>
+AutoPlayStore(const std::string& dataDir, std::unique_ptr<engine::DataDirectoryLock>& lock) {
     if (dataDir.empty()) {
         return std::make_shared<engine::MemoryPreferenceStore>();
     }
+    if (!TakeSaveDirectory(dataDir, lock, false)) {
+        return nullptr;
+    }
     std::shared_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dataDir);
     if (store->Status() != engine::PreferenceStatus::OK) {
-        std::cerr << "orbit-garden: preferences in " << dataDir << ": "
-                  << engine::PreferenceStatusText(store->Status()) << "\n";
+        std::cerr << "orbit-garden: preferences in " << dataDir << ": " << store->StatusText()
+                  << "\n";
     }
     return store;
 }
@@ -55,6 +61,7 @@ int RunAutoPlay(const AppOptions& options) {
         log = &logFile;
     }
     play::AutoPlayResult result;
+    std::unique_ptr<engine::DataDirectoryLock> lock;
     if (!options.replay.empty()) {
         std::ifstream in(options.replay);
         if (!in) {
@@ -66,8 +73,8 @@ int RunAutoPlay(const AppOptions& options) {
         } catch (const play::InputLogError& error) {
             throw std::runtime_error("replay " + options.replay + ": " + error.what());
         }
-        result =
-            play::Replay(recorded, AutoPlayStore(options.dataDir), log, options.checkInvariants);
+        // Whatever --data-dir says: a replay plays on saves of its own.
+        result = play::Replay(recorded, log, &std::cerr, options.checkInvariants);
     } else {
         play::InputLog recorded;
         play::AutoPlayOptions play;
@@ -75,7 +82,10 @@ int RunAutoPlay(const AppOptions& options) {
         play.policy = options.policy == "greedy" ? play::Policy::GREEDY : play::Policy::RANDOM;
         play.speed = options.speed;
         play.seed = options.seed.value_or(10);
-        play.store = AutoPlayStore(options.dataDir);
+        play.store = AutoPlayStore(options.dataDir, lock);
+        if (!play.store) {
+            return EXIT_FAILURE;
+        }
         play.log = log;
         play.progress = &std::cerr;
         play.checkInvariants = options.checkInvariants;

@@ -1,5 +1,6 @@
 #include "GardenProgram.h"
 
+#include "SaveDirectory.h"
 #include "ShowScreen.h"
 #include "StoreNotice.h"
 #include "content/DesktopArt.h"
@@ -34,9 +35,7 @@ constexpr int CAPTURE_WIDTH = 1080;
 constexpr int CAPTURE_HEIGHT = 1920;
 constexpr int WINDOW_ICON_SIZE = 128;
 
-std::shared_ptr<engine::PreferenceStore> OpenStore(const std::string& requested) {
-    const std::string dir =
-        requested.empty() ? engine::PlatformDataDirectory("orbit-garden") : requested;
+std::shared_ptr<engine::PreferenceStore> OpenStore(const std::string& dir) {
     if (dir.empty()) {
         engine::DebugLog::LogWarning("no data directory: settings last only for this run");
         return std::make_unique<engine::MemoryPreferenceStore>(
@@ -45,8 +44,7 @@ std::shared_ptr<engine::PreferenceStore> OpenStore(const std::string& requested)
     std::shared_ptr<engine::PreferenceStore> store = engine::OpenPreferenceStore(dir);
     engine::DebugLog::LogNotice("saves: " + dir);
     if (store->Status() != engine::PreferenceStatus::OK) {
-        engine::DebugLog::LogWarning(std::string("preferences: ") +
-                                     std::string(engine::PreferenceStatusText(store->Status())));
+        engine::DebugLog::LogWarning("preferences: " + store->StatusText());
     }
     return store;
 }
@@ -145,7 +143,13 @@ int RunGarden(const AppOptions& options) {
         // Real frames with no display.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
-    std::shared_ptr<engine::PreferenceStore> store = OpenStore(options.dataDir);
+    const std::string dir =
+        options.dataDir.empty() ? engine::PlatformDataDirectory("orbit-garden") : options.dataDir;
+    std::unique_ptr<engine::DataDirectoryLock> lock;
+    if (!dir.empty() && !TakeSaveDirectory(dir, lock, !capture && !options.headless)) {
+        return EXIT_FAILURE;
+    }
+    std::shared_ptr<engine::PreferenceStore> store = OpenStore(dir);
     PlayerSaveState::UsePreferenceStore(store);
     int code = EXIT_FAILURE;
     {

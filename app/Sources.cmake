@@ -5,6 +5,7 @@ add_library(orbit_app STATIC
     AppOptions.cpp
     DesktopFiles.cpp
     GardenProgram.cpp
+    SaveDirectory.cpp
     ShowScreen.cpp
     StoreNotice.cpp)
 target_include_directories(orbit_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -96,17 +96,22 @@ std::string StateHash(const ScenarioGame& game) {
             hash *= 1099511628211ull;
         }
     };
-    LevelManager& level = game.Level();
-    mix(level.GetLevel());
-    mix(level.GetScore());
-    mix(level.GetMovesLeft());
-    const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
-    for (int row = 0; row < board.Rows(); ++row) {
-        for (int column = 0; column < board.Columns(); ++column) {
-            const BoardData* data = board.Get(row, column);
-            mix(data ? static_cast<int64_t>(data->type) : -1);
-            mix(data ? static_cast<int64_t>(data->objectId) : -1);
+    // A run that ends early in the start-up has no level or board yet; they count as absent.
+    const LevelManager* level = game.Api().levelManager;
+    mix(level ? level->GetLevel() : -1);
+    mix(level ? level->GetScore() : -1);
+    mix(level ? level->GetMovesLeft() : -1);
+    if (BoardManagerStateBasic::mBoardMesh) {
+        const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
+        for (int row = 0; row < board.Rows(); ++row) {
+            for (int column = 0; column < board.Columns(); ++column) {
+                const BoardData* data = board.Get(row, column);
+                mix(data ? static_cast<int64_t>(data->type) : -1);
+                mix(data ? static_cast<int64_t>(data->objectId) : -1);
+            }
         }
+    } else {
+        mix(-1);
     }
     for (int kind = 0; kind < BOOSTER_KINDS; ++kind) {
         mix(BoosterCount(game, kind));
@@ -669,11 +674,10 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     return session.Finish();
 }
 
-AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceStore> store,
-                      std::ostream* jsonLog, bool checkInvariants) {
-    if (!store) {
-        store = std::make_shared<engine::MemoryPreferenceStore>();
-    }
+AutoPlayResult Replay(const InputLog& log, std::ostream* jsonLog, std::ostream* progress,
+                      bool checkInvariants) {
+    // The recording's saved values go into a store of the replay's own, never a player's.
+    auto store = std::make_shared<engine::MemoryPreferenceStore>();
     for (const SavedValue& value : log.saved) {
         if (value.number) {
             store->SetInt(value.key, *value.number);
@@ -688,6 +692,8 @@ AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceSto
     options.height = log.height;
     ScenarioGame game(options);
     Session session(game, jsonLog, nullptr, nullptr, checkInvariants);
+    const Clock::time_point started = Clock::now();
+    Clock::time_point told = started;
     size_t next = 0;
     while (engine::Time::FrameCount() < log.endFrame) {
         while (next < log.events.size() && log.events[next].frame <= engine::Time::FrameCount()) {
@@ -695,6 +701,19 @@ AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceSto
             session.Send(event.kind, {event.x, event.y});
         }
         session.Frame();
+        if (progress && (engine::Time::FrameCount() & 255) == 0 &&
+            std::chrono::duration<double>(Clock::now() - told).count() >= PROGRESS_SECONDS) {
+            told = Clock::now();
+            const long frame = engine::Time::FrameCount();
+            const double seconds = std::chrono::duration<double>(told - started).count();
+            const double perSecond = seconds > 0 ? frame / seconds : 0.0;
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "replay: frame %ld of %ld (%.1f%%), %.0f frames/s, about %.0f s to go\n",
+                          frame, log.endFrame, 100.0 * frame / log.endFrame, perSecond,
+                          perSecond > 0 ? (log.endFrame - frame) / perSecond : 0.0);
+            *progress << line << std::flush;
+        }
     }
     return session.Finish();
 }

@@ -61,10 +61,11 @@ struct AutoPlayResult {
 /// drags from the tray and presses on the end windows' buttons, all as pointer input.
 AutoPlayResult AutoPlay(const AutoPlayOptions& options);
 
-/// Plays a recorded log back into a fresh game on `store` (which should be empty: the saved
-/// values the record started from are written into it first). Writes the same JSON lines.
-AutoPlayResult Replay(const InputLog& log, std::shared_ptr<engine::PreferenceStore> store,
-                      std::ostream* jsonLog, bool checkInvariants = false);
+/// Plays a recorded log back into a fresh game whose saves start from the record's and live only
+/// in memory: a replay never writes a player's store. Writes the same JSON lines, and a progress
+/// line every few seconds of real time to `progress` (when given).
+AutoPlayResult Replay(const InputLog& log, std::ostream* jsonLog, std::ostream* progress = nullptr,
+                      bool checkInvariants = false);
 
 /// The win rate and mean moves left per level of both policies over the first `levels` levels,
 /// `runs` games each, every game started on its level in a fresh store. Prints a table.

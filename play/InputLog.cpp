@@ -13,8 +13,9 @@ namespace play {
 namespace {
 
 constexpr std::string_view MAGIC = "orbit-input 1";
-// Far more than any real session; keeps a hostile file from eating the memory.
-constexpr size_t MAX_EVENTS = 50'000'000;
+// More than a real session holds (a swipe of eight inputs a second for over two days), and at
+// most about 100 MB in memory.
+constexpr size_t MAX_EVENTS = 4'000'000;
 constexpr size_t MAX_LINE = 4096;
 constexpr size_t MAX_SAVED = 256;
 constexpr int MAX_SCREEN = 16384;
@@ -51,13 +52,19 @@ public:
 
     /// The next line, or none at the end of the file.
     std::optional<std::string> Next() {
+        // Read up to the cap and no further: a line of a gigabyte must not be held to be refused.
         std::string line;
-        if (!std::getline(mIn, line)) {
+        std::streambuf* in = mIn.rdbuf();
+        int c = in ? in->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
             return std::nullopt;
         }
         ++mLine;
-        if (line.size() > MAX_LINE) {
-            Fail("line too long");
+        for (; c != std::char_traits<char>::eof() && c != '\n'; c = in->sbumpc()) {
+            if (line.size() == MAX_LINE) {
+                Fail("line too long (more than " + std::to_string(MAX_LINE) + " characters)");
+            }
+            line += static_cast<char>(c);
         }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
@@ -112,10 +119,17 @@ std::string EscapeText(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -249,8 +263,8 @@ InputLog ReadInputLog(std::istream& in) {
             } else if (f[0] == "text") {
                 // The text is the rest of the line, spaces and all.
                 const size_t at = line.find(' ', 5);
-                value.text = UnescapeText(
-                    reader, at == std::string::npos ? std::string() : line.substr(at + 1));
+                value.text = UnescapeText(reader, at == std::string::npos ? std::string()
+                                                                          : line.substr(at + 1));
             } else if (f.size() != 2) {
                 reader.Fail("expected 'none KEY'");
             }
@@ -277,7 +291,7 @@ InputLog ReadInputLog(std::istream& in) {
             reader.Fail("frames go backwards");
         }
         if (log.events.size() >= MAX_EVENTS) {
-            reader.Fail("too many inputs");
+            reader.Fail("too many inputs (more than " + std::to_string(MAX_EVENTS) + ")");
         }
         log.events.push_back(event);
     }

@@ -1,6 +1,7 @@
 // The auto-player run as a separate process: its JSON lines, record and replay, and what it does
 // with a replay file it cannot play.
 
+#include "engine/prefs/PreferenceStore.h"
 #include "play/InputLog.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -293,3 +297,100 @@ TEST_F(AutoPlayTest, AReplayFileItCannotPlayIsRefusedWithTheLineAndWhy) {
 }
 
 } // namespace
+
+namespace {
+
+/// Every file of a directory with its bytes.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        files[entry.path().filename().string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+/// Produces `head` and then `line` over and over, without end: a file as long as one likes.
+class EndlessText : public std::streambuf {
+public:
+    EndlessText(std::string head, std::string line)
+        : mHead(std::move(head)), mLine(std::move(line)) {}
+
+protected:
+    int_type underflow() override {
+        std::string& next = mHeadDone ? mLine : mHead;
+        mHeadDone = true;
+        setg(next.data(), next.data(), next.data() + next.size());
+        return traits_type::to_int_type(next[0]);
+    }
+
+private:
+    std::string mHead;
+    std::string mLine;
+    bool mHeadDone = false;
+};
+
+} // namespace
+
+TEST_F(AutoPlayTest, AReplayOrABalanceTableNeverWritesThePlayersSaves) {
+    ASSERT_EQ(Program({"--autoplay", "1", "--speed", "0", "--seed", "5", "--record",
+                       Path("run.txt").string()})
+                  .code,
+              0);
+    const fs::path player = Path("player");
+    {
+        std::unique_ptr<engine::PreferenceStore> store =
+            engine::OpenPreferenceStore(player.string());
+        ASSERT_TRUE(store->SetInt("level", 30) && store->SetInt("score", 99000) &&
+                    store->SetInt("test", 1) && store->SetString("cutscene0", "y"));
+    }
+    const std::map<std::string, std::string> before = Files(player);
+    // The record starts from a first launch at level 0 and holds every key it read.
+    const std::vector<std::vector<std::string>> runs = {
+        {"--replay", Path("run.txt").string(), "--data-dir", player.string()},
+        {"--balance", "1", "--balance-runs", "1", "--speed", "0", "--data-dir", player.string()},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args[0]);
+        const Outcome run = Program(args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(Files(player), before);
+    }
+}
+
+TEST_F(AutoPlayTest, AReplayThatEndsInTheStartUpGivesAStateHash) {
+    const std::string head = "orbit-input 1\nseed 3\nspeed 0\nscreen 1080 1920\n";
+    for (const int end : {0, 1, 13, 14, 40}) {
+        SCOPED_TRACE(end);
+        std::ofstream(Path("short.txt")) << head << "end " << end << "\n";
+        const Outcome run =
+            Program({"--replay", Path("short.txt").string(), "--log", Path("log").string()});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> out = Lines(run.out);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_TRUE(out[0].starts_with("state-hash: ") && IsStateHash(out[0].substr(12))) << out[0];
+    }
+}
+
+TEST(InputLogTest, AnEndlessLineOrEndlessInputsAreRefusedAtTheirBound) {
+    const std::string head = "orbit-input 1\nseed 3\nspeed 0\nscreen 1080 1920\n";
+    struct Case {
+        const char* name;
+        std::string repeated;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"one endless line", "x", "line 5: line too long"},
+        {"endless inputs", "7 move 100.5 200.25\n", "too many inputs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessText text(head, c.repeated);
+        std::istream in(&text);
+        try {
+            play::ReadInputLog(in);
+            ADD_FAILURE() << "read to the end of an endless file";
+        } catch (const play::InputLogError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.why), std::string::npos) << error.what();
+        }
+    }
+}

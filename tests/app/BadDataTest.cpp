@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "engine/app/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/SceneObject.h"
@@ -17,6 +18,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -42,6 +45,7 @@ namespace fs = std::filesystem;
 constexpr uid_t NOBODY = 65534;
 
 struct ProgramRun {
+    std::string program = ORBIT_GARDEN_PROGRAM;
     std::vector<std::string> args;
     /// Standard error goes here.
     fs::path errors;
@@ -57,7 +61,7 @@ int RunProgram(const ProgramRun& run) {
     std::vector<std::string> all;
     if (!run.namespaceScript.empty())
         all = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c", run.namespaceScript, "sh"};
-    all.push_back(ORBIT_GARDEN_PROGRAM);
+    all.push_back(run.program);
     all.insert(all.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& arg : all)
@@ -79,6 +83,19 @@ int RunProgram(const ProgramRun& run) {
     if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+/// Whether the nobody may enter every folder on the way to `path` and run it.
+bool NobodyCanRun(const std::string& path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)
+            _exit(2);
+        _exit(access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -214,6 +231,20 @@ TEST_F(BadDataTest, AnUnwritableDataDirectoryStillPlaysAndKeepsTheStoreAsItWas) 
 
     ProgramRun run;
     run.asNobody = true;
+    if (geteuid() == 0 && !NobodyCanRun(run.program)) {
+        // The checkout sits where the nobody may not go (a private home or temporary folder):
+        // the program needs nothing beside itself, so a copy in the test's own folder serves.
+        const fs::path copy = mDir / "bin" / "orbit-garden";
+        fs::create_directories(copy.parent_path());
+        fs::permissions(copy.parent_path(), fs::perms::owner_all | fs::perms::group_read |
+                                                fs::perms::group_exec | fs::perms::others_read |
+                                                fs::perms::others_exec);
+        fs::copy_file(run.program, copy);
+        if (!NobodyCanRun(copy.string()))
+            GTEST_SKIP() << "user " << NOBODY << " can reach neither " << run.program
+                         << " nor the test folder " << mDir;
+        run.program = copy.string();
+    }
     ASSERT_EQ(Launch(run), 0) << Errors();
     EXPECT_NE(Errors().find("is read-only"), std::string::npos) << Errors();
     EXPECT_TRUE(ReadFile(Store()) == stored);
@@ -257,11 +288,110 @@ TEST_F(BadDataTest, AFullDiskFailsTheSavesButKeepsTheStoreSound) {
                           data + "/. " + kept.string() + "; exit $code";
     ASSERT_EQ(RunProgram(run), 0) << Errors();
     EXPECT_NE(Errors().find("failed on"), std::string::npos) << Errors();
+    EXPECT_NE(Errors().find("disk is full"), std::string::npos) << "a full disk is told as such";
     int level = -1;
     int score = -1;
     ASSERT_TRUE(ReadStore(kept / "prefs.sqlite3", level, score)) << Errors();
     EXPECT_EQ(level, 7);
     EXPECT_EQ(score, 1234);
+}
+
+TEST_F(BadDataTest, AStoreInABadWayIsToldOnScreenAndTheLevelIsKept) {
+    struct Case {
+        const char* name;
+        /// Spoils the store; returns what must be undone once the game has run.
+        std::function<std::function<void()>(const fs::path& store)> spoil;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"one value's page damaged",
+         [](const fs::path& store) {
+             {
+                 std::unique_ptr<engine::SqlitePreferenceStore> prefs;
+                 EXPECT_EQ(engine::SqlitePreferenceStore::Open(store.string(), prefs),
+                           engine::SqlitePreferenceStore::OpenResult::OPENED);
+                 EXPECT_TRUE(prefs->SetString("cutscene9", std::string(20000, 'c')));
+             }
+             // Break the link from the long value's first overflow page to the next.
+             std::string bytes = ReadFile(store);
+             size_t page = 4096;
+             while (page < bytes.size() && bytes.compare(page + 4, 64, std::string(64, 'c')) != 0)
+                 page += 4096;
+             EXPECT_LT(page, bytes.size());
+             bytes.replace(page, 4, "\xff\xff\xff\xf0", 4);
+             WriteFile(store, bytes);
+             return [] {};
+         },
+         "preferences: kept 3 values of the damaged store; lost cutscene9"},
+        {"held by another program",
+         [](const fs::path& store) -> std::function<void()> {
+             sqlite3* other = nullptr;
+             EXPECT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             return [other] { sqlite3_close(other); };
+         },
+         "is in use by another program"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mData);
+        SaveProgress(Store(), 30, 5000);
+        const std::function<void()> undo = c.spoil(Store());
+        const fs::path told = mDir / "told.png";
+        const int code = Launch(Capture(told));
+        undo();
+        ASSERT_EQ(code, 0) << Errors();
+        EXPECT_NE(Errors().find(c.logged), std::string::npos) << Errors();
+        EXPECT_GT(NoticeLetters(told), 500);
+        int level = -1;
+        int score = -1;
+        ASSERT_TRUE(ReadStore(Store(), level, score));
+        EXPECT_EQ(level, 30);
+        EXPECT_EQ(score, 5000);
+    }
+}
+
+TEST_F(BadDataTest, ASecondCopyOnTheSameSavesIsRefusedUntilTheFirstEndsEvenByACrash) {
+    SaveProgress(Store(), 30, 5000);
+    std::vector<std::string> args = {
+        ORBIT_GARDEN_PROGRAM, "--headless", "--speed",    "0",
+        "--frames",           "10000000",   "--data-dir", mData.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const fs::path firstErrors = mDir / "first.txt";
+    const pid_t first = fork();
+    if (first == 0) {
+        unsetenv("ORBIT_QUIET_LOG");
+        const int fd = open(firstErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ASSERT_GT(first, 0);
+    // The first copy says where its saves live once it holds them.
+    bool started = false;
+    for (int tries = 0; tries < 2000 && !started; ++tries) {
+        started = ReadFile(firstErrors).find("saves: ") != std::string::npos;
+        usleep(started ? 0 : 10000);
+    }
+    ASSERT_TRUE(started) << ReadFile(firstErrors);
+
+    EXPECT_EQ(Launch(), 1);
+    EXPECT_NE(Errors().find("Orbit Garden is already running with this save"), std::string::npos)
+        << Errors();
+
+    // The first copy dies without a word; what it held is free at once.
+    kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    ASSERT_EQ(Launch(), 0) << Errors();
+    int level = -1;
+    int score = -1;
+    ASSERT_TRUE(ReadStore(Store(), level, score));
+    EXPECT_EQ(level, 30);
 }
 
 } // namespace
