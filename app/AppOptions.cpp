@@ -53,6 +53,14 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                  "Print the full debug log, not only warnings and errors (also ORBIT_VERBOSE=1)");
     app.add_option("--data-dir", options.dataDir,
                    "Directory of the saved preferences (default: the platform's data directory)");
+    app.add_option("--cloud-dir", options.cloudDir,
+                   "Directory of the cloud saved games (default: DATA_DIR/cloud); two data "
+                   "directories sharing one are two devices of one player");
+    app.add_option("--services", options.services,
+                   "How the game services behave (default signed-in); the others make sign-in or "
+                   "a cloud request fail")
+        ->check(
+            CLI::IsMember({"signed-in", "signed-out", "open-fails", "read-fails", "write-fails"}));
     app.add_flag("--headless", options.headless,
                  "No window: run with the headless backend (180 frames without --frames)");
     app.add_option("--frames", options.frames, "Run this many frames, then exit")

@@ -10,6 +10,11 @@
 struct AppOptions {
     /// Where the preference store lives; empty means the platform's data directory.
     std::string dataDir;
+    /// Where the cloud saved games live; empty means the data directory's "cloud" folder.
+    std::string cloudDir;
+    /// How the game services behave: "signed-in", "signed-out", "open-fails", "read-fails" or
+    /// "write-fails".
+    std::string services = "signed-in";
     bool headless = false;
     /// Frames to run before exiting; 0 runs until the window is closed.
     int frames = 0;

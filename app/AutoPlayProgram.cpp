@@ -1,6 +1,7 @@
 #include "AutoPlayProgram.h"
 
 #include "SaveDirectory.h"
+#include "ServicesSetup.h"
 
 #include "engine/DebugLog.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -86,6 +87,8 @@ int RunAutoPlay(const AppOptions& options) {
         if (!play.store) {
             return EXIT_FAILURE;
         }
+        play.cloud = OpenCloud(options, options.dataDir);
+        play.services = ServicesModeOf(options);
         play.log = log;
         play.progress = &std::cerr;
         play.checkInvariants = options.checkInvariants;

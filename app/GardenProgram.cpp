@@ -2,6 +2,7 @@
 
 #include "SaveDirectory.h"
 #include "ShowScreen.h"
+#include "ServicesSetup.h"
 #include "StoreNotice.h"
 #include "content/DesktopArt.h"
 #include "content/GameScene.h"
@@ -151,11 +152,13 @@ int RunGarden(const AppOptions& options) {
     }
     std::shared_ptr<engine::PreferenceStore> store = OpenStore(dir);
     PlayerSaveState::UsePreferenceStore(store);
+    platform::GameServices services(OpenCloud(options, dir), ServicesModeOf(options));
     int code = EXIT_FAILURE;
     {
         engine::Engine engine(EngineOptions(options, capture));
-        // A player at a window gets the system's browser and mail program; a run nobody
-        // watches only logs the address.
+        // A player at a window gets the system's browser and mail program, and never waits on
+        // a disk for a cloud answer; a run nobody watches only logs the address, and gets its
+        // answers on the same frames every time.
         platform::SystemAddressOpener systemOpener;
         const bool watched = !capture && !engine.GetBackend().IsHeadless();
         platform::AddressOpener::Use(watched ? &systemOpener : nullptr);
@@ -163,10 +166,15 @@ int RunGarden(const AppOptions& options) {
             window->SetIcon(content::DesktopArt::AppIcon(WINDOW_ICON_SIZE));
             window->SetFill(content::DesktopArt::SpaceFill());
         }
+        services.SavedGames().answers = watched ? platform::SavedGamesClient::Answers::WHEN_READY
+                                                : platform::SavedGamesClient::Answers::NEXT_FRAME;
+        platform::GameServices::Use(&services);
         BuildGame(engine.GetScene(), options, store);
         code = RunFrames(engine, options, capture);
+        services.FinishAnswers();
         platform::AddressOpener::Use(nullptr);
     }
+    platform::GameServices::Use(nullptr);
     // The scene is gone: close the preference store before the process ends.
     OrbitAPI::playerSaveState.reset();
     PlayerSaveState::ResetSharedStores();

@@ -6,6 +6,7 @@ add_library(orbit_app STATIC
     DesktopFiles.cpp
     GardenProgram.cpp
     SaveDirectory.cpp
+    ServicesSetup.cpp
     ShowScreen.cpp
     StoreNotice.cpp)
 target_include_directories(orbit_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

@@ -599,10 +599,14 @@ std::vector<SavedValue> SavedValues(const engine::PreferenceStore& store) {
 }
 
 ScenarioGame::Options GameOptions(std::shared_ptr<engine::PreferenceStore> store, uint64_t seed,
-                                  std::optional<float> speed) {
+                                  std::optional<float> speed,
+                                  std::shared_ptr<platform::CloudStorage> cloud = nullptr) {
     ScenarioGame::Options options;
     if (store) {
         options.store = std::move(store);
+    }
+    if (cloud) {
+        options.cloud = std::move(cloud);
     }
     options.seed = seed;
     options.speed = speed;
@@ -614,7 +618,9 @@ ScenarioGame::Options GameOptions(std::shared_ptr<engine::PreferenceStore> store
 } // namespace
 
 AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
-    ScenarioGame::Options gameOptions = GameOptions(options.store, options.seed, options.speed);
+    ScenarioGame::Options gameOptions =
+        GameOptions(options.store, options.seed, options.speed, options.cloud);
+    gameOptions.services = options.services;
     if (options.record) {
         InputLog& record = *options.record;
         record = InputLog{};
@@ -629,24 +635,32 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     // The policies draw from their own sequence: the game's must see only what a player does.
     std::mt19937_64 random(options.seed);
     long tapAt = -1;
-    while (session.Result().levels < options.levels) {
+    // Between levels: the end window's button is pressed (again, if a press went unheard) until
+    // the next level starts.
+    const auto betweenLevels = [&] {
+        if (const engine::Button* start = session.StartButton()) {
+            session.Tap(start->GetObject());
+            return;
+        }
+        const engine::Button* button = session.EndButton();
+        if (button && session.LevelFrames() >= tapAt) {
+            session.Tap(button->GetObject());
+            tapAt = session.LevelFrames() + RETAP_FRAMES;
+            return;
+        }
+        session.Frame();
+    };
+    const auto checkTime = [&] {
         if (session.LevelFrames() > options.maxFramesPerLevel) {
             throw std::runtime_error("level " + std::to_string(session.Level()) +
                                      " still running after " +
                                      std::to_string(options.maxFramesPerLevel) + " frames");
         }
+    };
+    while (session.Result().levels < options.levels) {
+        checkTime();
         if (!session.InLevel()) {
-            if (const engine::Button* start = session.StartButton()) {
-                session.Tap(start->GetObject());
-                continue;
-            }
-            const engine::Button* button = session.EndButton();
-            if (button && session.LevelFrames() >= tapAt) {
-                session.Tap(button->GetObject());
-                tapAt = session.LevelFrames() + RETAP_FRAMES;
-                continue;
-            }
-            session.Frame();
+            betweenLevels();
             continue;
         }
         tapAt = -1;
@@ -667,6 +681,12 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
         const Candidate& swap = Choose(game, swaps, options.policy, random);
         session.Drag(game.CellOnScreen(swap.column, swap.row),
                      game.CellOnScreen(swap.toColumn, swap.toRow), SWIPE_FRAMES);
+    }
+    // The last level's end is played out as a player would: its window closed, the next level
+    // started, and with it the level end's save on its way to the cloud.
+    while (!session.InLevel()) {
+        checkTime();
+        betweenLevels();
     }
     if (options.record) {
         options.record->endFrame = engine::Time::FrameCount();

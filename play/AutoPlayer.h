@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GameServices.h"
 #include "play/InputLog.h"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct AutoPlayOptions {
     uint64_t seed = 10;
     /// The saves the game reads and writes.
     std::shared_ptr<engine::PreferenceStore> store;
+    /// The cloud saved games; none gives a cloud that lasts for the run.
+    std::shared_ptr<platform::CloudStorage> cloud;
+    platform::ServicesMode services = platform::ServicesMode::SIGNED_IN;
     /// One JSON line per level and the summary; nothing when null.
     std::ostream* log = nullptr;
     /// A line every few seconds of real time; nothing when null.

@@ -33,6 +33,8 @@ ScenarioGame::ScenarioGame() : ScenarioGame(Options{}) {}
 
 ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
     PlayerSaveState::UsePreferenceStore(mOptions.store);
+    mServices = std::make_unique<platform::GameServices>(mOptions.cloud, mOptions.services);
+    platform::GameServices::Use(mServices.get());
     engine::HeadlessBackend::Options backend;
     backend.width = mOptions.width;
     backend.height = mOptions.height;
@@ -56,9 +58,12 @@ ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
 }
 
 ScenarioGame::~ScenarioGame() {
+    mServices->FinishAnswers();
     mEngine.reset();
     engine::TweenManager::Default().Clear();
     OrbitAPI::playerSaveState.reset();
+    // The cloud work asked for is finished before the next game reads the same cloud.
+    mServices.reset();
     OrbitAPI::sRandomSeed = 10;
     PlayerSaveState::ResetSharedStores();
 }

@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "platform/GameServices.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,10 @@ public:
         /// Shared by a game and the one started after it, as the device's store is.
         std::shared_ptr<engine::PreferenceStore> store =
             std::make_shared<engine::MemoryPreferenceStore>();
+        /// The player's cloud saved games, shared by the games of one player (the same device
+        /// restarted, or a second device).
+        std::shared_ptr<platform::CloudStorage> cloud = std::make_shared<platform::MemoryCloud>();
+        platform::ServicesMode services = platform::ServicesMode::SIGNED_IN;
         uint64_t seed = 10;
         /// Every animation speed set to this value; none keeps the scene's tuning.
         std::optional<float> speed;
@@ -103,9 +108,12 @@ public:
     bool ViewMatchesModel(std::string* why = nullptr) const;
     /// The scene's main menu.
     OrbitUI::MainMenuWindow* Menu() const;
+    /// The game services this game talks to.
+    platform::GameServices& Services() { return *mServices; }
 
 private:
     Options mOptions;
+    std::unique_ptr<platform::GameServices> mServices;
     std::unique_ptr<engine::Engine> mEngine;
     content::GameScene mScene;
     engine::Vector2 mFinger{-1, -1};

@@ -7,6 +7,7 @@
 std::unique_ptr<GameSave> PlayerSaveState::gameSave;
 std::unique_ptr<GameSaveData> PlayerSaveState::gameSaveData;
 std::shared_ptr<engine::PreferenceStore> PlayerSaveState::sPreferenceStore;
+platform::SavedGameHandle PlayerSaveState::cloudSavedGame;
 
 void PlayerSaveState::UsePreferenceStore(std::shared_ptr<engine::PreferenceStore> store) {
     ResetSharedStores();
@@ -32,6 +33,7 @@ engine::PreferenceStore& PlayerSaveState::Preferences() {
 }
 
 void PlayerSaveState::ResetSharedStores() {
+    cloudSavedGame.reset();
     gameSave.reset();
     gameSaveData.reset();
     sPreferenceStore.reset();
@@ -85,11 +87,6 @@ std::string PlayerSaveState::GetString(const std::string& key) const {
     if (gameSaveData->GetString(key, value))
         return value;
     return gameSave->GetString(key);
-}
-
-void PlayerSaveState::OnUserLoginFailed() {
-    engine::DebugLog::Log("Failed to login");
-    isCloudGameLoaded = true;
 }
 
 void PlayerSaveState::MarkSaveFailureShown() {

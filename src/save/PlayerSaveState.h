@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/Lifetime.h"
+#include "platform/SavedGamesClient.h"
 #include "save/GameSave.h"
 #include "save/GameSaveData.h"
 
@@ -12,7 +14,9 @@ class PreferenceStore;
 
 /// Base of every feature's save state. All of them share one local store and one portable store:
 /// every value is written to both, and a value the portable store holds (from the cloud, or
-/// written this run) is read in preference to the local one.
+/// written this run) is read in preference to the local one. The instance the facade holds also
+/// keeps the cloud saved game (PlayerSaveStateCloud.cpp): it reads it into the portable store
+/// at start-up and writes the portable store to it after every level.
 class PlayerSaveState {
 public:
     /// The cloud saved game's name.
@@ -49,14 +53,37 @@ public:
     std::string GetString(const std::string& key) const;
 
     bool IsCloudLoadingCompleted() const { return isCloudGameLoaded; }
-    /// Without a signed-in player the cloud is never asked: the load counts as finished and the
-    /// run goes on with local values.
-    void OnUserLoginFailed();
     /// Remembers on this device that the cloud-save failure message has been shown.
     void MarkSaveFailureShown();
 
+    // --- the cloud saved game (PlayerSaveStateCloud.cpp) ---
+    /// Progress values that never go back: of the cloud's and the device's, the larger is kept.
+    static constexpr const char* PROGRESS_KEYS[] = {"level", "score"};
+
+    /// The player signed in: opens the saved game, which then is read into the portable store.
+    void OnUserLogin();
+    /// Without a signed-in player the cloud is never asked: the load counts as finished and the
+    /// run goes on with local values.
+    void OnUserLoginFailed();
+    /// Opens the saved game (only for a signed-in player); a successful open is followed by a read.
+    void OpenSavedGame(const std::string& name);
+    void OpenSavedGameCallback(const platform::SavedGameHandle& savedGame,
+                               const std::string& error);
+    void LoadGame();
+    void OnLoad(const platform::SavedGameHandle& game, const platform::Bytes& data,
+                const std::string& error);
+    /// Writes the whole portable store to the cloud; a request made while one is on its way is
+    /// dropped.
+    void SaveToCloud();
+    void SaveGameAsByteArray();
+    void SaveGame(const platform::Bytes& data);
+    void OnSave(const platform::SavedGameHandle& game, const std::string& error);
+    void DeleteSavedGame();
+
     static std::unique_ptr<GameSave> gameSave;
     static std::unique_ptr<GameSaveData> gameSaveData;
+    /// The saved game last opened successfully.
+    static platform::SavedGameHandle cloudSavedGame;
 
     bool isCloudGameLoaded = false;
     bool isSaveGameFailureShown = false;
@@ -65,6 +92,13 @@ public:
     bool isLoadCloudPending = false;
 
 private:
+    /// Reads the cloud text over the portable store; the progress values keep the device's when
+    /// the cloud's are smaller.
+    void MergeCloudText(const std::string& text);
+
+    /// The cloud's answers come between frames; one for a save state that is gone is dropped.
+    engine::Lifetime mLifetime;
+
     /// Stores dropped while a save state lives are made again on first use, never dereferenced.
     static void MakeSharedStores();
 

@@ -4,6 +4,7 @@ list(APPEND ORBIT_SAVE_SOURCES
     save/GameSaveData.cpp
     save/GameSave.cpp
     save/PlayerSaveState.cpp
+    save/PlayerSaveStateCloud.cpp
     save/BoosterSaveState.cpp
     save/SettingsSaveState.cpp
 )

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "level/LevelManager.h"
+#include "platform/GameServices.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
@@ -28,8 +29,12 @@ OrbitAPI::~OrbitAPI() {
 
 void OrbitAPI::Awake() {
     Instance = this;
-    // The phone's services runtime and its sign-in start here; the sign-in answers later with one
-    // of the two sign-in handlers.
+    // The sign-in begins here and answers a few frames later with one of the two sign-in events.
+    platform::GameServices& services = platform::GameServices::Current();
+    if (!services.IsRuntimeInitialized()) {
+        services.InitializeRuntime();
+    }
+    services.Initialize();
     gameManager = std::make_unique<GameManager>();
     gameManager->SetUp();
     if (sRandomSeed != 10) {
@@ -42,9 +47,24 @@ void OrbitAPI::Awake() {
 
 void OrbitAPI::OnEnable() {
     engine::DebugLog::Log("savegame-: logging in");
+    platform::GameServices& services = platform::GameServices::Current();
+    mLoginSucceededListener =
+        services.LoginSucceeded().AddListener([this] { OnUserLoginSucceeded(); });
+    mLoginFailedListener = services.LoginFailed().AddListener([this] { OnUserLoginFailed(); });
+}
+
+void OrbitAPI::OnDisable() {
+    platform::GameServices& services = platform::GameServices::Current();
+    services.LoginSucceeded().RemoveListener(mLoginSucceededListener);
+    services.LoginFailed().RemoveListener(mLoginFailedListener);
 }
 
 engine::Routine OrbitAPI::EnableServices() {
+    platform::GameServices& services = platform::GameServices::Current();
+    if (!services.IsRuntimeInitialized()) {
+        engine::DebugLog::Log("services runtime not initialised yet, initialising it");
+        services.InitializeRuntime();
+    }
     co_await engine::EndOfFrame{};
 }
 
@@ -118,9 +138,12 @@ void OrbitAPI::StopIdleAnimation() {
 
 void OrbitAPI::SaveGame() {
     // Every value is already in the local and portable stores, written as it changed; a value
-    // the device could not take then is written now. Copying the portable store to the cloud
-    // saved game comes with the cloud service.
+    // the device could not take then is written now, and the portable store goes to the cloud
+    // saved game.
     PlayerSaveState::Preferences().Flush();
+    if (playerSaveState) {
+        playerSaveState->SaveToCloud();
+    }
 }
 
 void OrbitAPI::OnApplicationFocus(bool hasFocus) {
@@ -137,7 +160,9 @@ void OrbitAPI::OnApplicationQuit() {
 
 void OrbitAPI::DeleteSaveGame() {
     PlayerSaveState::Preferences().DeleteAll();
-    // The cloud service is then asked to delete the saved game.
+    if (playerSaveState) {
+        playerSaveState->DeleteSavedGame();
+    }
 }
 
 engine::Routine OrbitAPI::WaitForMainMenuToClose() {
@@ -173,7 +198,9 @@ engine::Routine OrbitAPI::StartMainLoop() {
 
 void OrbitAPI::OnUserLoginSucceeded() {
     engine::DebugLog::Log("User logged in successfully.");
-    // The save state marks the player signed in and opens the cloud saved game.
+    if (playerSaveState) {
+        playerSaveState->OnUserLogin();
+    }
 }
 
 void OrbitAPI::OnUserLoginFailed() {

@@ -100,8 +100,10 @@ public:
     engine::Routine InitializeGame();
     /// The game core's start-up, five passes of it, then a wait for the board view to be ready.
     engine::Routine SetupBackend();
-    /// Sparkles every half second until the cloud load has completed or the sign-in failed.
+    /// Sparkles every half second until the cloud load has completed or the sign-in failed, but
+    /// no longer than CLOUD_WAIT_LIMIT: then the run goes on with the values on this device.
     engine::Routine WaitForCloudLogin();
+    static constexpr float CLOUD_WAIT_LIMIT = 5.0f;
     /// The main menu leaving the screen once start was pressed.
     engine::Routine AnimateMainMenu();
     engine::Routine WaitForSecondsWithSparkles(float seconds, float interval);
@@ -138,6 +140,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     /// Sent to the background or closed, the game saves, as a phone app does.
     void OnApplicationFocus(bool hasFocus) override;
@@ -153,4 +156,7 @@ private:
     /// The first-run answer of this launch, once asked.
     std::optional<bool> mFirstRun;
     bool mMainLoopRunning = false;
+    /// The sign-in handlers while enabled.
+    int mLoginSucceededListener = 0;
+    int mLoginFailedListener = 0;
 };

@@ -61,10 +61,6 @@ void OrbitAPI::Start() {
     if (!sStartUpOnStart) {
         return;
     }
-    // No game-services client runs on this device, so the sign-in that began at creation can
-    // only fail: the cloud load counts as done and the run goes on with local values.
-    engine::DebugLog::Log("savegame-: no game services on this device, sign-in unavailable");
-    OnUserLoginFailed();
     StartRoutine(InitializeGame(), "InitializeGame");
 }
 
@@ -146,9 +142,18 @@ engine::Routine OrbitAPI::InitializeGame() {
 }
 
 engine::Routine OrbitAPI::WaitForCloudLogin() {
+    float waited = 0.0f;
     while (!(playerSaveState && playerSaveState->IsCloudLoadingCompleted())) {
+        if (waited >= CLOUD_WAIT_LIMIT) {
+            // A late answer is still taken, and cannot take the progress back.
+            engine::DebugLog::LogWarning("savegame-: no answer from the cloud after " +
+                                         Seconds(waited) +
+                                         " s; going on with the values on this device");
+            co_return;
+        }
         ShowSparkles();
         co_await engine::WaitSecondsRealtime{SPARKLE_INTERVAL};
+        waited += SPARKLE_INTERVAL;
     }
 }
 
@@ -175,11 +180,9 @@ bool OrbitAPI::IsFirstRun() {
 void OrbitAPI::OpenSave(const std::string& log) {
     engine::DebugLog::Log("savegame-: " + log + " time " +
                           Seconds(engine::Time::RealtimeSinceStartup()));
-    // The cloud saved game is read again only for a signed-in player; without game services
-    // nobody signs in, so the local values stand.
-    if (playerSaveState && playerSaveState->isUserLoggedIn) {
-        engine::DebugLog::Log(std::string("savegame-: no cloud client to open ") +
-                              PlayerSaveState::SAVE_GAME_NAME);
+    // Opened and read again only for a signed-in player; otherwise the local values stand.
+    if (playerSaveState) {
+        playerSaveState->OpenSavedGame(PlayerSaveState::SAVE_GAME_NAME);
     }
 }
 
