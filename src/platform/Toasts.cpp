@@ -17,6 +17,12 @@ Toasts& Toasts::Current() {
 }
 
 void Toasts::Show(const std::string& text) {
+    // The same message again while it is still on show or waiting says nothing new.
+    for (const std::string& waiting : mWaiting) {
+        if (waiting == text) {
+            return;
+        }
+    }
     // Every toast in this game tells of a failure: it reaches the quiet log too.
     engine::DebugLog::LogWarning("toast: " + text);
     mHistory.push_back(text);

@@ -18,6 +18,7 @@ public:
     /// The game's one toast queue.
     static Toasts& Current();
 
+    /// Queues the message; one already on show or waiting is not queued (or logged) again.
     void Show(const std::string& text);
     /// Counts real time for the message on show and moves to the next when it is up.
     void Update(float unscaledDeltaTime);

@@ -62,9 +62,12 @@ TEST_F(PlatformServicesTest, ToastsAreLoggedAndShownOneAfterTheOtherForTheirTime
     EXPECT_EQ(*toasts.Showing(), "first");
     toasts.Update(0.2f);
     EXPECT_EQ(*toasts.Showing(), "second");
+    // The same message while it is on show is not shown twice; later it is.
+    toasts.Show("second");
     toasts.Update(platform::Toasts::SHOW_SECONDS);
     EXPECT_EQ(toasts.Showing(), nullptr);
-    EXPECT_EQ(toasts.History(), (std::deque<std::string>{"first", "second"}));
+    toasts.Show("second");
+    EXPECT_EQ(toasts.History(), (std::deque<std::string>{"first", "second", "second"}));
 }
 
 TEST_F(PlatformServicesTest, ABurstOfToastsKeepsTheOneOnShowAndTheNewest) {

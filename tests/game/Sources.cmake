@@ -10,6 +10,7 @@ set(ORBIT_GAME_TEST_SOURCES
     game/LayoutWidgetsTest.cpp
     game/FacadeTest.cpp
     game/PlatformServicesTest.cpp
+    game/SavedGamesClientTest.cpp
     game/WindowsTest.cpp
     game/PlayerProgressTest.cpp
     game/InputManagerTest.cpp

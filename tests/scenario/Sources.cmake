@@ -8,6 +8,7 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
     scenario/ServiceViewsTest.cpp
+    scenario/CloudSaveTest.cpp
     scenario/StuckBoardScenarioTest.cpp
     scenario/FairLevelTest.cpp
 )
