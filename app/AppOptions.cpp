@@ -77,6 +77,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                    "--screenshot")
         ->check(CLI::IsMember(ShowScreenNames()))
         ->excludes(noMenu);
+    app.add_flag("--no-guides", options.noGuides,
+                 "Start without the first launch's cut scene and without tutorials");
     std::string size;
     CLI::Option* sizeOption =
         app.add_option("--size", size, "Window or capture size, WIDTHxHEIGHT (e.g. 540x960)")

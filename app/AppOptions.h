@@ -23,6 +23,8 @@ struct AppOptions {
     bool noMenu = false;
     /// A screen to open after the start-up (--show), for screenshots; empty for none.
     std::string show;
+    /// No first-launch cut scene and no tutorials: the board as a player who has seen them.
+    bool noGuides = false;
     std::optional<uint64_t> seed;
     /// Every animation speed of the tuning set to this one value.
     std::optional<float> speed;

@@ -100,6 +100,12 @@ void BuildGame(engine::Scene& scene, const AppOptions& options,
         content::SetServiceSetting(services, name, value);
     }
     platform::ServiceSettings::Use(std::move(services));
+    if (options.noGuides) {
+        settings->CUTSCENE_0 = false;
+        settings->TUTORIAL_SWAP = false;
+        settings->TUTORIAL_BOOSTER = false;
+        settings->TUTORIAL_BOSS = false;
+    }
     OrbitAPI::sRandomSeed = options.seed.value_or(10);
     game.apiObject->AddComponent<OrbitAPI>();
     OrbitUI::AddStoreNotice(scene, game.uiObject, std::move(store));

@@ -1,10 +1,12 @@
 #include "StoreNotice.h"
 
 #include "content/SceneKit.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/OrbitUIElement.h"
 
 #include <string>
 
@@ -51,6 +53,10 @@ void StoreNotice::Update() {
 StoreNotice* AddStoreNotice(engine::Scene& scene, engine::SceneObject* uiObject,
                             std::shared_ptr<engine::PreferenceStore> store) {
     engine::SceneObject* holder = content::Fill(scene, "StoreNotice", uiObject);
+    // On the menus' layer, so the in-game UI's show-and-hide (a first launch's cut scene) does
+    // not hide what the player must read.
+    holder->AddComponent<OrbitUIElement>()->id = "store_notice";
+    holder->SetLayer(engine::Layers::FromName("Menu"));
     engine::SceneObject* strip =
         content::Place(scene, "Strip", holder, {0.5f, 1.0f}, {0, -STRIP_TOP - STRIP_HEIGHT / 2},
                        {content::REFERENCE_WIDTH - 2 * STRIP_MARGIN, STRIP_HEIGHT});

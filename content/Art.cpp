@@ -73,6 +73,9 @@ void PaintInto(Painted& painted) {
     single(BOSS, Boss());
     single(BEAM_H, Beam(true));
     single(BEAM_V, Beam(false));
+    single(FINGER, Finger());
+    single(TAP_RING, TapRing());
+    single(KEEPER, Keeper());
     // Planets are drawn by sprite renderers, whose size is the sprite's in units: one unit per
     // canvas pixel at scale one.
     for (int i = 0; i < PLANETS; ++i) {

@@ -53,6 +53,11 @@ inline constexpr const char* CROSS = "icon_close";
 inline constexpr const char* KNOB = "switch_knob";
 /// A plain rounded square, to tint.
 inline constexpr const char* TILE = "tile";
+/// The tutorial's pointing hand, its tip at the top, a quarter in from the left.
+inline constexpr const char* FINGER = "guide_finger";
+inline constexpr const char* TAP_RING = "guide_tap";
+/// The cut scene's talking head.
+inline constexpr const char* KEEPER = "keeper";
 
 /// Paints everything the first time; later calls only make sure the registry holds the sprites
 /// (a test may have cleared it).

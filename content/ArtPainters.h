@@ -71,4 +71,9 @@ engine::Bitmap Speaker();
 engine::Bitmap Cross();
 engine::Bitmap Knob();
 
+// The tutorial's and the cut scene's guides (GuideArt.cpp).
+engine::Bitmap Finger();
+engine::Bitmap TapRing();
+engine::Bitmap Keeper();
+
 } // namespace content::Art::Draw

@@ -81,11 +81,12 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     BuildBackdrop(scene);
 
     // Children of the UI root draw in this order: background scene, panel, goals, board, tray,
-    // boss, windows.
+    // boss, windows, tutorial overlay.
     engine::SceneObject* bgScene = BuildBackgroundScene(scene, parts);
     BuildHud(scene, parts);
     BuildBoard(scene, parts, bgScene);
     BuildTrayBossAndWindows(scene, parts);
+    BuildGuides(scene, parts);
     if (engine::SceneObject* bigShip = parts.uiObject->FindChild("ExtraLargeShip")) {
         // The goals fly into it: it passes over them, under the windows.
         bigShip->SetSiblingIndex(parts.ui->windowMissionSuccess->GetObject().SiblingIndex());
@@ -120,6 +121,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     }
     parts.debugSettings = parts.apiObject->AddComponent<DebugSettingsManager>();
     parts.debugSettings->MAIN_MENU = options.mainMenu;
+    // A booster dropped during its tutorial can leave the board view out of step with the board
+    // model (found by the checked auto-play); the tutorials stay off until that is mended.
+    parts.debugSettings->TUTORIAL_BOOSTER = false;
     parts.audio = parts.apiObject->AddComponent<AudioManager>();
     parts.audio->audioClips = Sounds::All();
     // One source for every sound effect, so the sound switch silences the named ones too.

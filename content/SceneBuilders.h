@@ -24,5 +24,8 @@ void BuildBoard(engine::Scene& scene, GameScene& parts, engine::SceneObject* bgS
 void BuildHud(engine::Scene& scene, GameScene& parts);
 /// The booster tray, the boss view and the level-end windows.
 void BuildTrayBossAndWindows(engine::Scene& scene, GameScene& parts);
+/// Over everything: the tutorial overlay with the tutorials' data, and the first level's cut
+/// scene.
+void BuildGuides(engine::Scene& scene, GameScene& parts);
 
 } // namespace content

@@ -6,6 +6,8 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Effects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrontDoor.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GuideArt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Guides.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IconArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp

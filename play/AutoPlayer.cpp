@@ -6,11 +6,13 @@
 #include "board/BoardManagerStateBasic.h"
 #include "board/GridType.h"
 #include "control/UserExperienceManagerNormal.h"
+#include "engine/Screen.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -25,6 +27,8 @@
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "tutorial/CutSceneManager.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/OrbitWindow.h"
 
 #include <nlohmann/json.hpp>
@@ -75,7 +79,8 @@ double ResidentMegabytes() {
 /// The saved values a run depends on; a replay starts from the same ones.
 const std::array<const char*, 6> INT_KEYS = {
     "level", "score", "booster0", "booster1", "booster2", PlayerSaveState::FIRST_RUN_KEY};
-const std::array<const char*, 1> TEXT_KEYS = {"cutscene"};
+const std::array<const char*, 5> TEXT_KEYS = {"cutscene0", "bossTutorial", "boosterTutorial0",
+                                              "boosterTutorial1", "boosterTutorial2"};
 
 bool WindowOpen(const OrbitUI::OrbitWindow* window) {
     return window && window->IsOpen();
@@ -160,8 +165,9 @@ public:
         Frame();
     }
 
-    void Tap(const engine::SceneObject& target) {
-        const engine::Vector2 at = ScenarioGame::MiddleOf(target);
+    void Tap(const engine::SceneObject& target) { TapAt(ScenarioGame::MiddleOf(target)); }
+
+    void TapAt(engine::Vector2 at) {
         Send(InputEvent::Kind::DOWN, at);
         Frame();
         Send(InputEvent::Kind::UP, at);
@@ -175,11 +181,13 @@ public:
         Observe();
     }
 
-    /// The board takes a move: the main loop runs, nothing plays and no window is open.
+    /// The board takes a move: the main loop runs, nothing plays, no window is open and no
+    /// tutorial is showing.
     bool Idle() const {
         return mGame.Api().IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
                mGame.InputOn() && !mGame.Visual().IsAnimating() && mGame.Visual().queue.empty() &&
-               !mGame.Scene().ui->IsWindowOpen() && mGame.Level().IsBoardInPlay();
+               !mGame.Scene().ui->IsWindowOpen() && mGame.Level().IsBoardInPlay() &&
+               !mGame.Level().tutorialSystem->IsTutorialRunning();
     }
 
     /// The window that ends the level, while it is open.
@@ -552,6 +560,37 @@ const Candidate& Choose(const ScenarioGame& game, const std::vector<Candidate>& 
     return *best;
 }
 
+/// Taps through a cut scene's lines, and does what a showing tutorial step asks as its finger
+/// shows it: the swipe, the tap or the booster drag. False when nothing waits for the player.
+bool FollowGuides(Session& session, const ScenarioGame& game) {
+    const CutSceneManager* cutScenes = game.Level().cutSceneManager.get();
+    if (cutScenes && cutScenes->IsWaitingForClick()) {
+        session.TapAt({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f});
+        return true;
+    }
+    const TutorialSystem* tutorials = game.Level().tutorialSystem.get();
+    if (!tutorials) {
+        return false;
+    }
+    const TutorialPrompt& prompt = tutorials->Prompt();
+    switch (prompt.kind) {
+    case TutorialPrompt::Kind::SWIPE:
+        session.Drag(ScenarioGame::MiddleOf(prompt.from->GetObject()),
+                     ScenarioGame::MiddleOf(prompt.to->GetObject()), SWIPE_FRAMES);
+        return true;
+    case TutorialPrompt::Kind::TAP:
+        session.TapAt(ScenarioGame::MiddleOf(prompt.to->GetObject()));
+        return true;
+    case TutorialPrompt::Kind::DRAG_DROP:
+        session.Drag(ScenarioGame::MiddleOf(prompt.from->GetObject()),
+                     ScenarioGame::MiddleOf(prompt.to->GetObject()), BOOSTER_DRAG_FRAMES);
+        return true;
+    case TutorialPrompt::Kind::NONE:
+        break;
+    }
+    return false;
+}
+
 /// Drops a booster the tray holds on a random cell; false when it holds none.
 bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& random) {
     const OrbitUI::BoosterContainer* tray = game.Scene().ui->boosterContainer;
@@ -612,6 +651,8 @@ ScenarioGame::Options GameOptions(std::shared_ptr<engine::PreferenceStore> store
     options.speed = speed;
     // The whole start-up, as a player meets it: the splash, and the menu's start button.
     options.mainMenu = true;
+    // A player's launch: the cut scene and the tutorials show as they come.
+    options.guides = true;
     return options;
 }
 
@@ -659,6 +700,9 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     };
     while (session.Result().levels < options.levels) {
         checkTime();
+        if (game.Api().levelManager && FollowGuides(session, game)) {
+            continue;
+        }
         if (!session.InLevel()) {
             betweenLevels();
             continue;

@@ -53,6 +53,10 @@ ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
         settings = mScene.apiObject->AddComponent<DebugSettingsManager>();
     }
     settings->MAIN_MENU = mOptions.mainMenu;
+    settings->CUTSCENE_0 = mOptions.guides;
+    settings->TUTORIAL_SWAP = mOptions.guides;
+    settings->TUTORIAL_BOOSTER = settings->TUTORIAL_BOOSTER && mOptions.guides;
+    settings->TUTORIAL_BOSS = mOptions.guides;
     OrbitAPI::sRandomSeed = mOptions.seed;
     mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
 }

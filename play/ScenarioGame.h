@@ -52,6 +52,9 @@ public:
         /// The developer switch MAIN_MENU: the splash and the main menu, whose start button the
         /// start-up then waits for. Off, the level starts as soon as the board is ready.
         bool mainMenu = false;
+        /// The first level's cut scene and the tutorials, as a new player meets them. Off, their
+        /// developer switches are off: nothing guides, and the first board stays the random one.
+        bool guides = false;
     };
 
     ScenarioGame();

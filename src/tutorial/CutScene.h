@@ -46,4 +46,10 @@ public:
     CutSceneText* cutSceneAssets = nullptr;
 };
 
+/// The cut scene of the level the game starts at.
+class CutSceneIntro : public CutScene {
+public:
+    CutSceneText* textBubbleAssets = nullptr;
+};
+
 } // namespace OrbitUI

@@ -144,12 +144,14 @@ engine::Routine CutSceneManager::WaitForClick() {
         finger->GetObject().SetActive(true);
         engine::TransformTweens::Scale(finger->GetTransform(), 1.5f, 1.0f).SetLoops(-1);
     }
+    mWaitingForClick = true;
     for (;;) {
         co_await engine::NextFrame{};
         if (engine::Input::GetMouseButtonDown(0)) {
             break;
         }
     }
+    mWaitingForClick = false;
     if (finger) {
         engine::TweenManager::Default().Kill(&finger->GetTransform());
         finger->GetTransform().SetLocalScale(engine::Vector3::One());

@@ -31,6 +31,8 @@ public:
     void SetCutSceneUIActive(bool active);
     /// Advances the background on the first level.
     void MoveInPlanet();
+    /// A line is showing and waits for a tap anywhere.
+    bool IsWaitingForClick() const { return mWaitingForClick; }
 
     static constexpr double EPSILON = 0.1;
     static inline const std::string SAVE_KEY = "cutscene";
@@ -42,4 +44,7 @@ public:
     std::vector<CutSceneTimeTrigger> eventTriggers;
     OrbitUI::CutSceneText* cutSceneAssets = nullptr;
     std::unique_ptr<CutSceneSaveState> cutSceneSaveState;
+
+private:
+    bool mWaitingForClick = false;
 };

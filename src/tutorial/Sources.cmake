@@ -1,4 +1,5 @@
 list(APPEND ORBIT_TUTORIAL_SOURCES
     tutorial/CutSceneManager.cpp
+    tutorial/OrbitBoardTutorial.cpp
     tutorial/TutorialSystem.cpp
 )

@@ -158,8 +158,8 @@ TEST_F(ProgramTest, HeadlessCaptureWritesTheBoardAndOpensTheStoreInTheDataDirect
     const fs::path png = mDir / "out.png";
     const fs::path data = mDir / "data";
     LaunchOnce(data);
-    ASSERT_EQ(RunProgram({"--headless", "--no-menu", "--frames", "120", "--screenshot",
-                          png.string(), "--data-dir", data.string()}),
+    ASSERT_EQ(RunProgram({"--headless", "--no-menu", "--no-guides", "--frames", "120",
+                          "--screenshot", png.string(), "--data-dir", data.string()}),
               0);
     ASSERT_TRUE(fs::exists(png));
     // A picture of pieces over a sky, not a cleared screen.
@@ -198,8 +198,8 @@ TEST_F(ProgramTest, TheSeedDecidesTheFirstBoard) {
         const fs::path png = mDir / (name + ".png");
         const fs::path data = mDir / name;
         LaunchOnce(data);
-        EXPECT_EQ(RunProgram({"--no-menu", "--frames", "120", "--seed", seed, "--screenshot",
-                              png.string(), "--data-dir", data.string()}),
+        EXPECT_EQ(RunProgram({"--no-menu", "--no-guides", "--frames", "120", "--seed", seed,
+                              "--screenshot", png.string(), "--data-dir", data.string()}),
                   0)
             << name;
         EXPECT_TRUE(ShowsRedAndGreenPieces(png)) << name;

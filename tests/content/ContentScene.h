@@ -6,6 +6,7 @@
 #include "engine/app/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/GameStatics.h"
+#include "shell/DebugSettingsManager.h"
 
 #include <memory>
 
@@ -38,6 +39,10 @@ private:
         content::GameSceneOptions options;
         options.mainMenu = false;
         parts = content::BuildGameScene(engine->GetScene(), options);
+        // A launch after the first: its cut scene and tutorials would wait for taps.
+        parts.debugSettings->CUTSCENE_0 = false;
+        parts.debugSettings->TUTORIAL_SWAP = false;
+        parts.debugSettings->TUTORIAL_BOSS = false;
     }
 };
 

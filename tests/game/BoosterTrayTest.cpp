@@ -2,6 +2,8 @@
 #include "control/UserExperienceInputHandler.h"
 #include "engine/DebugLog.h"
 #include "save/PlayerSaveState.h"
+#include "save/TutorialSaveState.h"
+#include "tutorial/TutorialSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -328,19 +330,24 @@ TEST(BoosterTrayTest, FirstEarnedBoosterOfAKindStartsItsTutorialOnce) {
     const std::vector<std::vector<OrbitUI::Piece*>> four = {
         {s.board->GetPiece(0, 0), s.board->GetPiece(1, 0), s.board->GetPiece(2, 0),
          s.board->GetPiece(3, 0)}};
-    const std::string started = "no tutorial overlay for boosterTutorial0";
-    engine::DebugLog::ClearRing();
+    TutorialSystem& tutorials = *s.level->tutorialSystem;
     ASSERT_TRUE(s.level->RewardBoosters(four, {MatchType::HORIZONTAL_4}, false));
     s.engine->RunFrames(60);
     EXPECT_EQ(s.Count(0), 1);
     EXPECT_EQ(s.tray->Find(0)->textAmount->GetText(), "x 1");
-    EXPECT_TRUE(engine::DebugLog::Contains(started)) << "the row tutorial was asked for";
+    EXPECT_TRUE(tutorials.isBoosterTutorialActive) << "the row tutorial was started";
+    EXPECT_TRUE(tutorials.IsTutorialRunning());
+    // Skipped, it still counts as seen.
+    tutorials.StopTutorial();
+    s.engine->RunFrames(5);
+    EXPECT_FALSE(tutorials.IsTutorialRunning());
+    EXPECT_TRUE(TutorialSaveState().IsTutorialCompleted(TutorialSaveState::BoosterTutorialName(0)));
 
-    engine::DebugLog::ClearRing();
     ASSERT_TRUE(s.level->RewardBoosters(four, {MatchType::HORIZONTAL_4}, false));
     s.engine->RunFrames(60);
     EXPECT_EQ(s.Count(0), 2);
-    EXPECT_FALSE(engine::DebugLog::Contains(started));
+    EXPECT_FALSE(tutorials.isBoosterTutorialActive);
+    EXPECT_FALSE(tutorials.IsTutorialRunning());
 }
 
 // The tray's hit test answers for its boosters only, not for the tray between them.

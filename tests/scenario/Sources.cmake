@@ -11,4 +11,5 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/CloudSaveTest.cpp
     scenario/StuckBoardScenarioTest.cpp
     scenario/FairLevelTest.cpp
+    scenario/GuidesTest.cpp
 )

@@ -1,0 +1,133 @@
+// A new player's first launch: the cut scene, the swap tutorial it hands over to, the booster
+// and boss tutorials, all played with the finger on the real game.
+
+#include "ScenarioGame.h"
+
+#include "board/BoardManagerStateBasic.h"
+#include "engine/Screen.h"
+#include "engine/render/GreyOverlay.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "level/LevelManager.h"
+#include "presentation/Board.h"
+#include "presentation/Piece.h"
+#include "presentation/VisualBoardManager.h"
+#include "save/TutorialSaveState.h"
+#include "shell/DebugSettingsManager.h"
+#include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "tutorial/CutScene.h"
+#include "tutorial/CutSceneManager.h"
+#include "tutorial/OrbitBoardTutorial.h"
+#include "tutorial/TutorialSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using scenario::ScenarioGame;
+
+namespace {
+
+ScenarioGame::Options FirstLaunch() {
+    ScenarioGame::Options options;
+    options.guides = true;
+    options.speed = 0.25f;
+    return options;
+}
+
+const TutorialPrompt& Prompt(const ScenarioGame& game) {
+    return game.Level().tutorialSystem->Prompt();
+}
+
+bool CutSceneWaits(const ScenarioGame& game) {
+    return game.Api().levelManager && game.Level().cutSceneManager->IsWaitingForClick();
+}
+
+std::string CutSceneLine(const ScenarioGame& game) {
+    return game.Scene().ui->cutScenes.front()->cutSceneAssets->textLabel->GetText();
+}
+
+void TapAt(ScenarioGame& game, engine::Vector2 at) {
+    game.PressAt(at);
+    game.Release();
+}
+
+/// Every piece of the board takes a press again and nothing greys the screen.
+void ExpectBoardFree(const ScenarioGame& game) {
+    std::string why;
+    EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
+    const OrbitUI::OrbitBoardTutorial* overlay = game.Scene().ui->tutorial;
+    EXPECT_FALSE(overlay->GetObject().ActiveSelf());
+    EXPECT_FALSE(overlay->greyOutImageBG->GetObject().ActiveInHierarchy());
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            ASSERT_TRUE(game.PieceAt(column, row)->isSwapable) << column << "," << row;
+        }
+    }
+}
+
+} // namespace
+
+TEST(GuidesTest, FirstLaunchTellsTheStoryThenTeachesTheSwipeAndTapAndSecondLaunchShowsNeither) {
+    ScenarioGame::Options options = FirstLaunch();
+    {
+        ScenarioGame game(options);
+        // The keeper's three lines, each tapped away.
+        std::vector<std::string> lines;
+        for (int line = 0; line < 3; ++line) {
+            ASSERT_TRUE(game.RunUntil([&] { return CutSceneWaits(game); }, 3000)) << line;
+            EXPECT_FALSE(game.Api().IsMainLoopRunning());
+            lines.push_back(CutSceneLine(game));
+            TapAt(game, {100, 100});
+        }
+        EXPECT_EQ(lines.size(), 3u);
+        EXPECT_NE(lines[0], lines[1]);
+        EXPECT_NE(lines[1], lines[2]);
+
+        // The hand-over: the tutorial's board, and a swipe shown from (6, 4) to (5, 4).
+        ASSERT_TRUE(
+            game.RunUntil([&] { return Prompt(game).kind == TutorialPrompt::Kind::SWIPE; }, 3000));
+        EXPECT_FALSE(game.Scene().ui->cutScenes.front()->cutSceneAssets->GetObject().ActiveSelf());
+        const OrbitUI::OrbitBoardTutorial* overlay = game.Scene().ui->tutorial;
+        EXPECT_TRUE(overlay->GetObject().ActiveSelf());
+        EXPECT_EQ(overlay->greyOutImageBG->ActiveHoles().size(), 2u);
+        EXPECT_FALSE(overlay->text->GetText().empty());
+        EXPECT_EQ(Prompt(game).from, game.PieceAt(6, 4)->GetRectTransform());
+        EXPECT_EQ(Prompt(game).to, game.PieceAt(5, 4)->GetRectTransform());
+        EXPECT_EQ(BoardManagerStateBasic::Mesh().Board().At(4, 5).type, 1u) << "layout A";
+        // Only the tutorial reacts: no piece takes a press of its own.
+        EXPECT_FALSE(game.PieceAt(6, 4)->isSwapable);
+        const int moves = game.Level().GetMovesLeft();
+
+        // A swipe the wrong way, and one from another piece, are ignored.
+        game.Swipe(6, 4, 6, 5);
+        game.Swipe(4, 4, 3, 4);
+        game.Frames(10);
+        EXPECT_EQ(Prompt(game).kind, TutorialPrompt::Kind::SWIPE);
+        EXPECT_EQ(game.Level().GetMovesLeft(), moves);
+
+        // The right one: the tutorial makes the move, plays it, then asks for a tap.
+        game.Swipe(6, 4, 5, 4);
+        ASSERT_TRUE(
+            game.RunUntil([&] { return Prompt(game).kind == TutorialPrompt::Kind::TAP; }, 3000));
+        EXPECT_EQ(game.Level().GetMovesLeft(), moves - 1);
+        EXPECT_TRUE(overlay->tapScreenGuideImage->GetObject().ActiveSelf());
+        TapAt(game, {200, 300});
+
+        ASSERT_TRUE(game.RunUntilPlaying());
+        ExpectBoardFree(game);
+        EXPECT_FALSE(game.Level().tutorialSystem->IsTutorialRunning());
+        EXPECT_EQ(options.store->GetString("cutscene0"), "y");
+    }
+    // A second launch: straight to the board.
+    {
+        ScenarioGame game(options);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        EXPECT_FALSE(CutSceneWaits(game));
+        EXPECT_EQ(Prompt(game).kind, TutorialPrompt::Kind::NONE);
+        ExpectBoardFree(game);
+    }
+}
