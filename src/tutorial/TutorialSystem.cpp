@@ -167,6 +167,11 @@ engine::Routine TutorialSystem::StartBoosterTutorial(int boosterID) {
     if (tutorialSaveState->IsTutorialCompleted(name)) {
         co_return;
     }
+    if (!DebugSettingsManager::Current().TUTORIAL_BOOSTER) {
+        // Switched off it shows nothing and counts as seen; input is left as the game has it.
+        tutorialSaveState->SaveTutorialCompleted(name);
+        co_return;
+    }
     SetInputActive(false);
     while (isBoosterTutorialActive) {
         co_await engine::WaitSecondsRealtime{BOOSTER_TUTORIAL_POLL};
