@@ -66,6 +66,7 @@ void PaintInto(Painted& painted) {
     single(SHIP, Ship());
     single(PILL, Pill(Color::FromBytes(90, 200, 110)));
     single(BUTTON, Pill(Color::FromBytes(255, 170, 40)));
+    single(TRACK, Pill(Color::White()));
     single(PANEL, Panel());
     single(TRAY, Panel());
     single(WINDOW, Window());

@@ -51,6 +51,8 @@ inline constexpr const char* SPEAKER = "icon_sound";
 inline constexpr const char* CROSS = "icon_close";
 /// The sliding knob of an on/off switch.
 inline constexpr const char* KNOB = "switch_knob";
+/// The track of an on/off switch: a white pill, to tint.
+inline constexpr const char* TRACK = "switch_track";
 /// A plain rounded square, to tint.
 inline constexpr const char* TILE = "tile";
 /// The tutorial's pointing hand, its tip at the top, a quarter in from the left.

@@ -36,7 +36,8 @@ constexpr float ROW_WIDTH = 700;
 constexpr float PANEL_WIDTH = 820;
 /// The panel without rows: title, rating button and margins.
 constexpr float PANEL_BASE_HEIGHT = 420;
-constexpr float SWITCH_TRAVEL = 46;
+constexpr float SWITCH_TRAVEL = 62;
+constexpr float WORD_OFFSET = 48;
 
 /// The knob slides and the track and its word follow the toggle's state, however it was set.
 class SwitchLook : public Component {
@@ -61,7 +62,7 @@ private:
         knob->SetAnchoredPosition({mShown ? SWITCH_TRAVEL : -SWITCH_TRAVEL, 0});
         word->SetText(mShown ? "ON" : "OFF");
         word->GetObject().GetRectTransform()->SetAnchoredPosition(
-            {mShown ? -SWITCH_TRAVEL / 2 : SWITCH_TRAVEL / 2, 0});
+            {mShown ? -WORD_OFFSET : WORD_OFFSET, 0});
     }
     bool mShown = false;
 };
@@ -234,10 +235,10 @@ OrbitUI::OrbitButtonToggle* AddSettingsToggle(Scene& scene, OrbitUI::SettingsWin
           TextAlignH::LEFT);
 
     // The switch: a track the whole control, with a knob that slides to the lit side.
-    SceneObject* control = Place(scene, "Switch", row, {1, 0.5f}, {0, 0}, {220, 110});
-    Image* track = Picture(control, Art::PILL, SWITCH_ON);
+    SceneObject* control = Place(scene, "Switch", row, {1, 0.5f}, {0, 0}, {250, 110});
+    Image* track = Picture(control, Art::TRACK, SWITCH_ON);
     track->SetRaycastTarget(true);
-    SceneObject* wordObject = Place(scene, "Word", control, {0.5f, 0.5f}, {0, 0}, {120, 80});
+    SceneObject* wordObject = Place(scene, "Word", control, {0.5f, 0.5f}, {0, 0}, {110, 80});
     Text* word = Label(wordObject, "ON", 40, Color::White());
     SceneObject* knob = Place(scene, "Knob", control, {0.5f, 0.5f}, {0, 0}, {96, 96});
     Picture(knob, Art::KNOB);

@@ -19,6 +19,7 @@
 #include "presentation/GameEffects.h"
 #include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
+#include "shell/GameSounds.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
@@ -53,10 +54,10 @@ void BuildEffectsRoot(engine::Scene& scene, GameScene& parts) {
     parts.effects = parts.effectsObject->AddComponent<GameEffects>();
     Effects::AddTemplates(scene, *parts.effects);
     auto* audio = parts.effectsObject->AddComponent<SceneAudio>();
-    audio->music.SetClip(Sounds::Music());
-    audio->music.SetLoop(true);
-    parts.effects->musicAudio = &audio->music;
-    parts.effects->effectsAudio = &audio->effects;
+    audio->makeMusic = [] { return Sounds::Music(); };
+    audio->effects = parts.effects;
+    parts.effects->musicAudio = audio->Music();
+    parts.effects->effectsAudio = audio->Effects();
 }
 
 } // namespace
@@ -129,6 +130,9 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     // One source for every sound effect, so the sound switch silences the named ones too.
     parts.audio->effectsSource = parts.effects->effectsAudio;
     parts.audio->musicSource = parts.effects->musicAudio;
+    parts.effectsObject->GetComponent<SceneAudio>()->audioManager = parts.audio;
+    parts.sounds = parts.apiObject->AddComponent<GameSounds>();
+    parts.sounds->audioClips = parts.audio->audioClips;
     parts.refs = parts.apiObject->AddComponent<OrbitRefs>();
     parts.refs->FindReferences();
     if (options.withFacade) {

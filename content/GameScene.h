@@ -9,6 +9,7 @@ class SceneObject;
 
 class AudioManager;
 class DebugSettingsManager;
+class GameSounds;
 class GameEffects;
 class GameUI;
 class OrbitAPI;
@@ -61,6 +62,7 @@ struct GameScene {
     DebugSettingsManager* debugSettings = nullptr;
     OrbitRefs* refs = nullptr;
     AudioManager* audio = nullptr;
+    GameSounds* sounds = nullptr;
     /// nullptr when the options left it to the caller.
     OrbitAPI* api = nullptr;
 

@@ -57,6 +57,9 @@ ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
     settings->TUTORIAL_SWAP = mOptions.guides;
     settings->TUTORIAL_BOOSTER = settings->TUTORIAL_BOOSTER && mOptions.guides;
     settings->TUTORIAL_BOSS = mOptions.guides;
+    if (mOptions.switches) {
+        mOptions.switches(*settings);
+    }
     OrbitAPI::sRandomSeed = mOptions.seed;
     mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
 }

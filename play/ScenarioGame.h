@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+struct DebugSettings;
 class BoardManager;
 class GameManager;
 class LevelManager;
@@ -55,6 +56,8 @@ public:
         /// The first level's cut scene and the tutorials, as a new player meets them. Off, their
         /// developer switches are off: nothing guides, and the first board stays the random one.
         bool guides = false;
+        /// Sets other developer switches before the start-up begins.
+        std::function<void(DebugSettings&)> switches;
     };
 
     ScenarioGame();

@@ -12,6 +12,7 @@
 #include "level/LevelManager.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
+#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitRefs.h"
@@ -68,7 +69,7 @@ void Piece::SetType(int type, bool debug) {
     }
     id = GetID(type);
     imageType = type;
-    if (debug && debugLabel) {
+    if ((debug || DebugSettingsManager::Current().PIECE_DEBUG_TYPE) && debugLabel) {
         debugLabel->GetObject().SetActive(true);
         debugLabel->SetText(std::to_string(type));
     }

@@ -12,6 +12,7 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
+#include "shell/AudioManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitConstants.h"
 #include "ui/OrbitUIElement.h"
@@ -247,7 +248,9 @@ engine::Routine PlayerProgressEffects::AnimateRatingPopup(std::string rating) {
     slide.AppendInterval(RatingDelay());
     slide.Append(engine::TransformTweens::MoveLocalX(t, -mRatingTemplateX, RATING_SLIDE_TIME)
                      .SetEase(engine::Ease::IN_OUT_EXPO));
-    // The sound "scorePopup" is played here once the audio manager plays sounds by name.
+    if (AudioManager::Instance) {
+        AudioManager::Instance->PlayEffect("scorePopup");
+    }
     co_await slide.WaitForCompletion();
     if (watch.Alive()) {
         ratingPopupPool->ReturnToPool(popup);

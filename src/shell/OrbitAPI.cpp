@@ -10,9 +10,12 @@
 #include "level/LevelManager.h"
 #include "platform/GameServices.h"
 #include "presentation/VisualBoardManager.h"
+#include "save/GameSave.h"
 #include "save/PlayerSaveState.h"
+#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
+#include "shell/SettingsManager.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/UIBuildFactory.h"
 
@@ -29,6 +32,8 @@ OrbitAPI::~OrbitAPI() {
 
 void OrbitAPI::Awake() {
     Instance = this;
+    // The developer switch that lets saved values reach the device's store.
+    GameSave::sSaveGameState = DebugSettingsManager::Current().SAVE_GAME_STATE;
     // The sign-in begins here and answers a few frames later with one of the two sign-in events.
     platform::GameServices& services = platform::GameServices::Current();
     if (!services.IsRuntimeInitialized()) {

@@ -152,6 +152,7 @@ private:
     LevelCycle mLevelCycle;
     /// Owns the level manager that levelManager points at (made by the start-up).
     std::unique_ptr<LevelManager> mLevelManagerOwner;
+    std::unique_ptr<SettingsManager> mSettingsManagerOwner;
     double mStartTime = 0.0;
     /// The first-run answer of this launch, once asked.
     std::optional<bool> mFirstRun;

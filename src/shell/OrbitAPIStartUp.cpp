@@ -26,6 +26,7 @@
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
+#include "shell/SettingsManager.h"
 #include "shell/SplashScreenManager.h"
 #include "ui/OrbitWindow.h"
 #include "ui/UIBuildFactory.h"
@@ -92,7 +93,8 @@ engine::Routine OrbitAPI::InitializeGame() {
     mLevelManagerOwner = std::make_unique<LevelManager>(ui, effects);
     levelManager = mLevelManagerOwner.get();
     SetLevelCycle([this] { return levelManager->Update(); });
-    // The audio settings manager joins here once the settings window has its behaviour.
+    mSettingsManagerOwner = std::make_unique<SettingsManager>(ui, effects);
+    settingsManager = mSettingsManagerOwner.get();
     ShowMainMenu();
     co_await engine::WaitSecondsRealtime{FIRST_STEP_DELAY};
 

@@ -8,5 +8,6 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/OrbitAPIStartUp.cpp
     shell/OrbitConstants.cpp
     shell/OrbitRefs.cpp
+    shell/SettingsManager.cpp
     shell/SplashScreenManager.cpp
 )

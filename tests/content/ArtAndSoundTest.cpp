@@ -1,17 +1,25 @@
 #include "ContentScene.h"
 
 #include "content/Art.h"
+#include "content/SceneAudio.h"
 #include "engine/DebugLog.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SilentAudioDevice.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "presentation/GameEffects.h"
 #include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using content_test::ContentScene;
@@ -100,14 +108,55 @@ TEST(AudioManager, PlaysANamedClipOnTheEffectsSourceAndLogsAMissingOne) {
     EXPECT_EQ(source.PlayingCount(), 2);
 }
 
-TEST(Sounds, MusicLoopsOnTheMusicSourceOnceTheSceneStartsUnlessSoundIsOff) {
-    for (bool sound : {true, false}) {
-        SCOPED_TRACE(sound);
+namespace {
+
+/// Keeps time as the silent device does, but counts as a device that is heard.
+class HeardDevice : public engine::SilentAudioDevice {
+public:
+    bool IsSilent() const override { return false; }
+};
+
+} // namespace
+
+TEST(Sounds, MusicIsMadeOffTheFirstFrameOnlyWhenHeardAndSoundOffRemovesBothSources) {
+    struct Case {
+        const char* what;
+        bool sound;
+        bool heard;
+    };
+    for (const Case& c : {Case{"heard", true, true}, Case{"silent device", true, false},
+                          Case{"sound off", false, true}}) {
+        SCOPED_TRACE(c.what);
         ContentScene s;
-        s.parts.debugSettings->SOUND = sound;
+        if (c.heard) {
+            engine::Audio::SetDevice(std::make_unique<HeardDevice>());
+        }
+        s.parts.debugSettings->SOUND = c.sound;
         s.engine->RunFrames(1);
+        auto* audio = s.parts.effectsObject->GetComponent<content::SceneAudio>();
+        if (!c.sound) {
+            // Nothing can play: both sources are gone from everyone who held them.
+            EXPECT_EQ(audio->Music(), nullptr);
+            EXPECT_EQ(audio->Effects(), nullptr);
+            EXPECT_EQ(s.parts.effects->musicAudio, nullptr);
+            EXPECT_EQ(s.parts.effects->effectsAudio, nullptr);
+            EXPECT_EQ(AudioManager::Instance->musicSource, nullptr);
+            EXPECT_EQ(AudioManager::Instance->effectsSource, nullptr);
+            AudioManager::Instance->PlayEffect("pieceTap");
+            EXPECT_EQ(engine::Audio::Device().PlayingCount(), 0);
+            continue;
+        }
         engine::AudioSource& music = *AudioManager::Instance->musicSource;
-        EXPECT_EQ(music.IsPlaying(), sound);
+        EXPECT_EQ(audio->MusicPending(), c.heard);
+        for (int frame = 0; frame < 600 && audio->MusicPending(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            s.engine->RunFrames(1);
+        }
+        EXPECT_EQ(music.IsPlaying(), c.heard);
+        if (!c.heard) {
+            EXPECT_EQ(music.Clip(), nullptr) << "no tune is made for a device nobody hears";
+            continue;
+        }
         ASSERT_NE(music.Clip(), nullptr);
         EXPECT_TRUE(music.Loop());
         EXPECT_GT(music.Clip()->Duration(), 5.0);

@@ -9,6 +9,7 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/SwapRoadTest.cpp
     scenario/ServiceViewsTest.cpp
     scenario/CloudSaveTest.cpp
+    scenario/SettingsTest.cpp
     scenario/StuckBoardScenarioTest.cpp
     scenario/FairLevelTest.cpp
     scenario/GuidesTest.cpp

@@ -1,5 +1,6 @@
 // Launch to the first playable level with the main menu off, on a first and on a later launch.
 
+#include "BoardSearch.h"
 #include "ScenarioGame.h"
 
 #include "engine/DebugLog.h"
@@ -8,8 +9,12 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "level/LevelManager.h"
+#include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
 #include "save/PlayerSaveState.h"
+#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "ui/OrbitWindow.h"
@@ -117,4 +122,31 @@ TEST_F(StartUpTest, WithoutABannerTheProgressPanelSitsBelowTheNotchInReferencePi
     const engine::RectTransform* panel = game.Scene().progress->GetObject().GetRectTransform();
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ(panel->AnchoredPosition().y, -100.0f);
+}
+
+TEST_F(StartUpTest, TheSaveAndPieceLabelSwitchesReachTheStoreAndThePieces) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        ScenarioGame::Options switched;
+        switched.switches = [on](DebugSettings& d) {
+            d.SAVE_GAME_STATE = !on;
+            d.PIECE_DEBUG_TYPE = on;
+        };
+        ScenarioGame game(switched);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        const std::optional<scenario::SwipeChoice> swipe =
+            scenario::FindMatchingSwipe(scenario::ModelTypes());
+        ASSERT_TRUE(swipe.has_value());
+        game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
+        ASSERT_TRUE(game.RunUntilIdle());
+        // With saving off the score of the move never reaches the device's store.
+        EXPECT_GT(game.Level().GetScore(), 0);
+        EXPECT_EQ(switched.store->HasKey("score"), !on);
+        const OrbitUI::Piece* piece = game.PieceAt(3, 3);
+        ASSERT_NE(piece->debugLabel, nullptr);
+        EXPECT_EQ(piece->debugLabel->GetObject().ActiveSelf(), on);
+        if (on) {
+            EXPECT_EQ(piece->debugLabel->GetText(), std::to_string(piece->imageType));
+        }
+    }
 }
