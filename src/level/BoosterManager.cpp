@@ -251,7 +251,7 @@ engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine:
             }
         }
     }
-    const float duration = OrbitConstants::I() ? OrbitConstants::I()->BOOSTER_FLY_IN_SPEED : 0.5f;
+    const float duration = OrbitConstants::Tuning().BOOSTER_FLY_IN_SPEED;
     engine::LifetimeWatch copyWatch = copy ? copy->Watch() : engine::LifetimeWatch{};
     if (copy) {
         co_await AnimUtils::Animate(copy->GetTransform(), target, false, duration,

@@ -23,13 +23,11 @@
 namespace {
 
 OrbitConstants::Vector2Int BossFrequency() {
-    return OrbitConstants::I() ? OrbitConstants::I()->BOSS_FREQUENCY
-                               : OrbitConstants::Vector2Int{4, 5};
+    return OrbitConstants::Tuning().BOSS_FREQUENCY;
 }
 
 OrbitConstants::Vector2Int BossMoves() {
-    return OrbitConstants::I() ? OrbitConstants::I()->BOSS_MOVES
-                               : OrbitConstants::Vector2Int{15, 10};
+    return OrbitConstants::Tuning().BOSS_MOVES;
 }
 
 BoardManager* Board() {

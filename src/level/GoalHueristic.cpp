@@ -10,26 +10,11 @@
 GoalHueristic::GoalHueristic(const GoalLevelSource& levelManager, bool use_match_goal)
     : levelManager(levelManager), use_match_goal(use_match_goal) {}
 
-const OrbitConstants& GoalHueristic::Constants() {
-    if (const OrbitConstants* constants = OrbitConstants::I()) {
-        return *constants;
-    }
-    // No constants object in the scene yet: its own defaults are what it would hold.
-    static const OrbitConstants defaults;
-    static bool warned = false;
-    if (!warned) {
-        warned = true;
-        engine::DebugLog::LogWarning(
-            "GoalHueristic: no OrbitConstants in the scene, using defaults");
-    }
-    return defaults;
-}
-
 float GoalHueristic::GetDifficulty(int level) const {
     if (levelManager.IsBossLevel()) {
         return 1.0f;
     }
-    float frequency = static_cast<float>(Constants().BOSS_FREQUENCY.x);
+    float frequency = static_cast<float>(OrbitConstants::Tuning().BOSS_FREQUENCY.x);
     float f = std::fmod(static_cast<float>(level), frequency);
     // A frequency of 0 would make this 0/0; such a game has no boss rhythm to climb.
     if (!std::isfinite(f)) {
@@ -44,12 +29,12 @@ int GoalHueristic::GetGoalCount(int level) const {
     }
     float l = static_cast<float>(level);
     int extra = static_cast<int>(0.5f * std::log(l * l + 1.0f));
-    int wanted = std::max(0, Constants().GOAL_TARGET_RANGE.x + extra);
+    int wanted = std::max(0, OrbitConstants::Tuning().GOAL_TARGET_RANGE.x + extra);
     return std::min(wanted, static_cast<int>(GetPieceSprites().size()));
 }
 
 GoalsData GoalHueristic::GetSimpleGoalData(int level) const {
-    const OrbitConstants& constants = Constants();
+    const OrbitConstants& constants = OrbitConstants::Tuning();
     const bool boss = levelManager.IsBossLevel();
     const float d = constants.GOAL_DIFFICULTY;
     const float r = GetDifficulty(level);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-class OrbitConstants;
 
 /// What goal generation reads from the running level: whether it is a boss level, the boss data's
 /// count of pieces to free, and the sprites on the visual board. The level manager answers it.
@@ -31,7 +30,7 @@ class GoalHueristic {
 public:
     using SpritePtr = GoalLevelSource::SpritePtr;
 
-    /// The tuning values are read from OrbitConstants::I() at each call.
+    /// The tuning values are read from OrbitConstants::Tuning() at each call.
     GoalHueristic(const GoalLevelSource& levelManager, bool use_match_goal);
 
     GoalsData GetSimpleGoalData(int level) const;
@@ -43,7 +42,4 @@ public:
 
     const GoalLevelSource& levelManager;
     bool use_match_goal;
-
-private:
-    static const OrbitConstants& Constants();
 };

@@ -90,7 +90,7 @@ bool LevelManager::IsBossLevel() const {
 
 int LevelManager::GetMovesAllowed(int level) const {
     const float difficulty =
-        OrbitConstants::I() ? OrbitConstants::I()->GAME_MOVES_DIFFICULTY : 0.0f;
+        OrbitConstants::Tuning().GAME_MOVES_DIFFICULTY;
     int moves = static_cast<int>((static_cast<float>(level) * 0.25f + 20.0f) * difficulty);
     if (bossManager->IsBossLevel(level)) {
         moves += 4 * bossManager->bossData.cagedGoalCount;
@@ -332,7 +332,7 @@ engine::Routine LevelManager::AnimateSwap(engine::Vector2 startInput, engine::Ve
                                                          static_cast<int>(startInput.y));
     OrbitUI::Piece* end =
         visualBoardManager->GetPiece(static_cast<int>(endInput.x), static_cast<int>(endInput.y));
-    const float speed = OrbitConstants::I() ? OrbitConstants::I()->SWAP_SPEED : 1.0f;
+    const float speed = OrbitConstants::Tuning().SWAP_SPEED;
     engine::RectTransform* startRect = start ? start->GetRectTransform() : nullptr;
     engine::RectTransform* endRect = end ? end->GetRectTransform() : nullptr;
     if (startRect && endRect) {

@@ -84,7 +84,7 @@ void StopButton(engine::Button* button) {
 } // namespace
 
 bool LevelManager::ShouldShowAd() const {
-    const int frequency = OrbitConstants::I() ? OrbitConstants::I()->AD_FREQUENCY : 21;
+    const int frequency = OrbitConstants::Tuning().AD_FREQUENCY;
     const int level = GetLevel();
     bool show = false;
     if (frequency == -1) {
@@ -165,8 +165,8 @@ engine::Routine LevelManager::ShowLevelCompleteUI(int score) {
     PulseButton(window->button);
     while (watch.Alive() && window->IsOpen()) {
         KeepInputOn();
-        if (window->stripeBG && OrbitConstants::I()) {
-            window->stripeBG->Rotate(OrbitConstants::I()->SUCCESS_BG_SPIN_SPEED *
+        if (window->stripeBG) {
+            window->stripeBG->Rotate(OrbitConstants::Tuning().SUCCESS_BG_SPIN_SPEED *
                                      engine::Time::UnscaledDeltaTime());
         }
         co_await engine::EndOfFrame{};
@@ -204,8 +204,7 @@ engine::Routine LevelManager::RunBossBattle(int level) {
     }
     bossManager->bossData = bossManager->GetBossLevelData(level);
     bossManager->isInitialized = false;
-    const auto frequency = OrbitConstants::I() ? OrbitConstants::I()->BOSS_FREQUENCY
-                                               : OrbitConstants::Vector2Int{4, 5};
+    const auto frequency = OrbitConstants::Tuning().BOSS_FREQUENCY;
     const int b = engine::Random::Range(frequency.x, frequency.y);
     const int battle = b == 0 ? level : level % b;
     Packets packets;

@@ -52,8 +52,7 @@ struct FlightTicket {
 };
 
 float ShuffleSpeed() {
-    const OrbitConstants* constants = OrbitConstants::I();
-    return constants ? constants->SHUFFLE_SPEED : 0.25f;
+    return OrbitConstants::Tuning().SHUFFLE_SPEED;
 }
 
 OrbitUI::OrbitParticleSystem* PlayEffect(GameEffects* effects, const char* name,
@@ -96,9 +95,7 @@ VisualBoardManager::RemoveCage(const BoardInformationNextToCage& boardInformatio
         co_return;
     }
     const engine::LifetimeWatch alive = cage->Watch();
-    const OrbitConstants* constants = OrbitConstants::I();
-    const engine::Vector3 punch =
-        constants ? constants->CAGE_BREAK_ANIM_SCALE : engine::Vector3{8.0f, 8.0f, 0.0f};
+    const engine::Vector3 punch = OrbitConstants::Tuning().CAGE_BREAK_ANIM_SCALE;
     engine::Sequence sequence = engine::Tweens::NewSequence();
     sequence.Insert(0, engine::TransformTweens::PunchPosition(
                            cage->GetTransform(), punch, CAGE_BREAK_DURATION, CAGE_BREAK_VIBRATO,

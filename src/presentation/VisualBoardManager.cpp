@@ -59,18 +59,14 @@ constexpr float LAZY_SPRITE_INTERVAL = 0.05f;
 constexpr float HINT_JELLY_AMOUNT = 2.0f;
 constexpr float HINT_JELLY_DURATION = 0.35f;
 
-const OrbitConstants* Constants() {
-    return OrbitConstants::I();
-}
-
 float SwapSpeed() {
-    return Constants() ? Constants()->SWAP_SPEED : 1.0f;
+    return OrbitConstants::Tuning().SWAP_SPEED;
 }
 float FallSpeed() {
-    return Constants() ? Constants()->FALL_SPEED : 1.0f;
+    return OrbitConstants::Tuning().FALL_SPEED;
 }
 float ShuffleSpeed() {
-    return Constants() ? Constants()->SHUFFLE_SPEED : 0.25f;
+    return OrbitConstants::Tuning().SHUFFLE_SPEED;
 }
 
 /// How far along the path (0..1 of its length) the first way point after the start lies. A
@@ -139,10 +135,8 @@ void VisualBoardManager::Init() {
     queue.clear();
     removedPieces.clear();
     currentPacketsProcessing.clear();
-    if (const OrbitConstants* constants = Constants()) {
-        idleFramesMax = constants->MAX_FRAMES_UNTIL_IDLE;
-        hintFramesMax = constants->MAX_FRAMES_UNTIL_HINT;
-    }
+    idleFramesMax = OrbitConstants::Tuning().MAX_FRAMES_UNTIL_IDLE;
+    hintFramesMax = OrbitConstants::Tuning().MAX_FRAMES_UNTIL_HINT;
 }
 
 void VisualBoardManager::SetupVisualBoard() {

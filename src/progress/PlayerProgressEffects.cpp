@@ -34,20 +34,18 @@ float Height(const engine::SceneObject& object) {
 }
 
 float CoinFlyingSpeed() {
-    return OrbitConstants::I() ? OrbitConstants::I()->COIN_FLYING_SPEED : 0.1f;
+    return OrbitConstants::Tuning().COIN_FLYING_SPEED;
 }
 
 float RatingDelay() {
-    return OrbitConstants::I() ? OrbitConstants::I()->POPUP_SCORE_TEXT_DELAY : 0.5f;
+    return OrbitConstants::Tuning().POPUP_SCORE_TEXT_DELAY;
 }
 
 } // namespace
 
 PlayerProgressEffects::PlayerProgressEffects(GameUI* gameUI, GameEffects* gameEffects)
     : effects(gameEffects), ui(gameUI) {
-    if (OrbitConstants::I()) {
-        scoreTextPairs = OrbitConstants::I()->POPUP_SCORE_TEXT;
-    }
+    scoreTextPairs = OrbitConstants::Tuning().POPUP_SCORE_TEXT;
     if (!ui) {
         engine::DebugLog::LogWarning("The progress effects have no UI to show popups on");
         return;

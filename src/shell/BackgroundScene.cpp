@@ -23,11 +23,11 @@ constexpr int PLANET_LAYER = 9;
 constexpr int PLANET_SORTING_ORDER = 3;
 
 float ShipSpeed() {
-    return OrbitConstants::I() ? OrbitConstants::I()->BG_SHIP_SPEED : 2.0f;
+    return OrbitConstants::Tuning().BG_SHIP_SPEED;
 }
 
 float PlanetSpeed() {
-    return OrbitConstants::I() ? OrbitConstants::I()->BG_PLANET_SPEED : 1.0f;
+    return OrbitConstants::Tuning().BG_PLANET_SPEED;
 }
 
 } // namespace

@@ -10,6 +10,14 @@ OrbitConstants::~OrbitConstants() {
     }
 }
 
+const OrbitConstants& OrbitConstants::Tuning() {
+    if (sInstance) {
+        return *sInstance;
+    }
+    static const OrbitConstants defaults;
+    return defaults;
+}
+
 void OrbitConstants::Attached() {
     sInstance = this;
 }

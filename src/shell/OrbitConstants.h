@@ -20,6 +20,9 @@ public:
 
     /// The constants object of the running scene; nullptr before one is created.
     static OrbitConstants* I() { return sInstance; }
+    /// The values in force: the running scene's, or the component's own defaults before a scene
+    /// has made one. Game code reads its tuning here, so no caller repeats a default.
+    static const OrbitConstants& Tuning();
 
     /// Every animation speed set to one value (the automated play test runs at its own pace).
     void OverrideAllAnimationSpeeds(float animationSpeed);
