@@ -1,4 +1,5 @@
 #include "content/GameScene.h"
+#include "content/PlayTuning.h"
 
 #include "content/Art.h"
 #include "content/Effects.h"
@@ -116,7 +117,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
 
     parts.constants = parts.apiObject->AddComponent<OrbitConstants>();
     if (options.tuneForPlay) {
-        parts.constants->ConfigureForPlay();
+        TuneForPlay(*parts.constants);
         // A score popup lives as long as its rise: long enough here to read the number.
         parts.constants->COIN_FLYING_SPEED = 0.4f;
     }

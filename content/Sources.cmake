@@ -12,6 +12,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IconArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayTuning.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScaledEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneAudio.cpp

@@ -100,9 +100,10 @@ BossLevelData BossManager::GetBossLevelData(int level) const {
         const int columns = board && board->grid ? board->grid->columns : 7;
         data.cageStartPosition = {engine::Random::Range(0, rows - 1), columns - 1};
     }
-    data.cagedGoalCount =
-        static_cast<int32_t>(std::lrint(static_cast<float>(level) * 0.035714291f + 1.25f));
-    data.typeToCage = engine::Random::Range(7, 8);
+    const OrbitConstants& tuning = OrbitConstants::Tuning();
+    data.cagedGoalCount = static_cast<int32_t>(std::lrint(
+        static_cast<float>(level) * tuning.BOSS_ANIMALS_PER_LEVEL + tuning.BOSS_ANIMALS_AT_0));
+    data.typeToCage = engine::Random::Range(tuning.BOSS_CAGED_TYPES.x, tuning.BOSS_CAGED_TYPES.y);
     data.isTutorialRequest = BossFrequency().x + 1 >= level;
     if (cells.size() >= 4) {
         data.swapToBreakCage = {cells[0], cells[1]};

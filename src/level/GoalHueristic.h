@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-
 /// What goal generation reads from the running level: whether it is a boss level, the boss data's
 /// count of pieces to free, and the sprites on the visual board. The level manager answers it.
 class GoalLevelSource {

@@ -89,11 +89,11 @@ bool LevelManager::IsBossLevel() const {
 }
 
 int LevelManager::GetMovesAllowed(int level) const {
-    const float difficulty =
-        OrbitConstants::Tuning().GAME_MOVES_DIFFICULTY;
+    const float difficulty = OrbitConstants::Tuning().GAME_MOVES_DIFFICULTY;
     int moves = static_cast<int>((static_cast<float>(level) * 0.25f + 20.0f) * difficulty);
     if (bossManager->IsBossLevel(level)) {
-        moves += 4 * bossManager->bossData.cagedGoalCount;
+        moves +=
+            OrbitConstants::Tuning().BOSS_MOVES_PER_ANIMAL * bossManager->bossData.cagedGoalCount;
     }
     return moves;
 }

@@ -27,10 +27,6 @@ public:
     /// Every animation speed set to one value (the automated play test runs at its own pace).
     void OverrideAllAnimationSpeeds(float animationSpeed);
 
-    /// The values the game's scene sets on its constants object, chosen so the first levels play
-    /// well: every level has at least one colour goal, and a level gives moves at all.
-    void ConfigureForPlay();
-
     int AD_FREQUENCY = 21;
     float GOAL_DIFFICULTY = 1.0f;
     float GAME_MOVES_DIFFICULTY = 0.0f;
@@ -48,6 +44,13 @@ public:
     int MAX_FRAMES_UNTIL_HINT = 280;
     Vector2Int BOSS_FREQUENCY = {4, 5};
     Vector2Int BOSS_MOVES = {15, 10};
+    /// A boss level's animals to free: round(level x BOSS_ANIMALS_PER_LEVEL + BOSS_ANIMALS_AT_0).
+    float BOSS_ANIMALS_PER_LEVEL = 0.035714291f;
+    float BOSS_ANIMALS_AT_0 = 1.25f;
+    /// Moves a boss level gives on top of a normal one's, for each animal to free.
+    int BOSS_MOVES_PER_ANIMAL = 4;
+    /// The animal types the boss cages, drawn from [x, y).
+    Vector2Int BOSS_CAGED_TYPES = {7, 8};
     engine::Vector3 CAGE_BREAK_ANIM_SCALE = {8.0f, 8.0f, 0.0f};
     /// Rating texts by the points from which they apply, amounts ascending. Points at or above
     /// the last pair's amount get an empty text, so the last pair is a ceiling, not a rating.

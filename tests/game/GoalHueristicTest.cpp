@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/PlayTuning.h"
 #include "engine/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -121,7 +122,7 @@ TEST_F(GoalHueristicTest, DefaultConstantsGiveTargetOneOnMultiplesOfTheBossFrequ
 }
 
 TEST_F(GoalHueristicTest, TargetsAndSpritesDrawInOrderFromTheGlobalGenerator) {
-    constants->ConfigureForPlay();
+    content::TuneForPlay(*constants);
     const int l = 11; // difficulty 0.75, four goals
     engine::Random::InitState(77);
     GoalsData data = heuristic.GetSimpleGoalData(l);
@@ -164,7 +165,7 @@ TEST_F(GoalHueristicTest, PieceSpritesAreTheBoardsDistinctSpritesInScanOrder) {
 }
 
 TEST_F(GoalHueristicTest, PlayValuesGiveEveryLevelDistinctRealGoals) {
-    constants->ConfigureForPlay();
+    content::TuneForPlay(*constants);
     for (int colours : {6, 4, 2}) {
         level.Fill(colours);
         for (int l = 0; l < 120; ++l) {
@@ -189,7 +190,7 @@ TEST_F(GoalHueristicTest, PlayValuesGiveEveryLevelDistinctRealGoals) {
 }
 
 TEST_F(GoalHueristicTest, BossLevelHasOneGoalOfItsCagedPieces) {
-    constants->ConfigureForPlay();
+    content::TuneForPlay(*constants);
     level.boss = true;
     level.caged = 3;
     for (int l : {4, 8, 36}) {

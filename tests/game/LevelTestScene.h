@@ -5,6 +5,7 @@
 // its template, the boss view, and the real level manager made over them.
 
 #include "BoardViewScene.h"
+#include "content/PlayTuning.h"
 #include "control/UserExperienceManager.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/RectTransform.h"
@@ -37,7 +38,7 @@ using Packets = LevelManager::Packets;
 struct LevelScene : boardview::BoardViewScene {
     /// With `makeLevel` false the test sets the scene up further and calls MakeLevel itself.
     explicit LevelScene(bool makeLevel = true) {
-        constants->ConfigureForPlay();
+        content::TuneForPlay(*constants);
         constants->SWAP_SPEED = 0.1f;
         constants->FALL_SPEED = 0.1f;
         constants->SHUFFLE_SPEED = 0.1f;

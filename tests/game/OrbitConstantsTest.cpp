@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/PlayTuning.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/OrbitConstants.h"
@@ -35,7 +36,7 @@ TEST(OrbitConstantsTest, PlayValuesGiveMovesAndARatingForEveryNamedStep) {
     engine::Scene scene;
     auto* c = scene.CreateObject("constants")->AddComponent<OrbitConstants>();
     EXPECT_EQ(static_cast<int>(20.0f * c->GAME_MOVES_DIFFICULTY), 0) << "the bare default";
-    c->ConfigureForPlay();
+    content::TuneForPlay(*c);
     EXPECT_EQ(static_cast<int>((0 * 0.25f + 20.0f) * c->GAME_MOVES_DIFFICULTY), 20);
 
     // The rating a removal step's points get: the pair whose amount range holds them.
