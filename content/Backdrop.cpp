@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "shell/BackgroundScene.h"
+#include "shell/CameraWrapper.h"
 #include "shell/GameUI.h"
 
 #include <string>
@@ -98,6 +99,9 @@ Camera* BuildCamera(Scene& scene) {
     auto* camera = cameraObject->AddComponent<Camera>();
     camera->SetBackgroundColor(Color::FromBytes(8, 6, 28));
     cameraObject->AddComponent<PixelCamera>();
+    auto* cameras = cameraObject->AddComponent<CameraWrapper>();
+    cameras->mainCamera = camera;
+    cameras->cameras = {camera};
     return camera;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "shell/CameraWrapper.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 #include "ui/UIUtils.h"
@@ -55,7 +56,7 @@ void SpaceBackgroundScene::FitToScreen() {
         const auto corners = bounds->rectTransform->WorldCorners();
         botLeft = corners[0];
         topRight = corners[2];
-    } else if (engine::Camera* camera = engine::Camera::Main()) {
+    } else if (engine::Camera* camera = CameraWrapper::Main()) {
         botLeft = camera->ScreenToWorldPoint(botLeft);
         topRight = camera->ScreenToWorldPoint(topRight);
     }

@@ -12,6 +12,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "save/GameSave.h"
 #include "save/PlayerSaveState.h"
+#include "shell/CameraWrapper.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
@@ -184,8 +185,10 @@ void OrbitAPI::ToggleActiveUIElements(int ignoreLayer) {
 
 void OrbitAPI::SetCameraViewport(bool ads) {
     const engine::Rect viewport{0.0f, 0.0f, 1.0f, ads ? 0.87f : 1.0f};
-    for (engine::Camera* camera : GetScene().Cameras()) {
-        camera->SetViewportRect(viewport);
+    if (CameraWrapper::Instance) {
+        for (engine::Camera* camera : CameraWrapper::Instance->cameras) {
+            camera->SetViewportRect(viewport);
+        }
     }
     if (ui) {
         ui->UpdateScreenSpacePos();

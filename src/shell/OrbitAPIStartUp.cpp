@@ -23,6 +23,7 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "progress/PlayerProgress.h"
 #include "save/PlayerSaveState.h"
+#include "shell/CameraWrapper.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
@@ -238,7 +239,7 @@ void OrbitAPI::ShowSparkles(engine::RandomGenerator& random) {
     if (!effects) {
         return;
     }
-    engine::Camera* camera = engine::Camera::Main();
+    engine::Camera* camera = CameraWrapper::Main();
     for (int i = 0; i < 2; ++i) {
         OrbitUI::OrbitParticleSystem* sparkle = effects->GetParticleSystem("sparkleArea");
         if (!sparkle || !camera) {

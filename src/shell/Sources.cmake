@@ -2,6 +2,7 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/AudioManager.cpp
     shell/BackgroundScene.cpp
     shell/BackgroundSceneManager.cpp
+    shell/CameraWrapper.cpp
     shell/DebugSettingsManager.cpp
     shell/GameUI.cpp
     shell/OrbitAPI.cpp

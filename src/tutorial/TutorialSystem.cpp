@@ -26,6 +26,7 @@
 #include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
+#include "shell/CameraWrapper.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
@@ -599,7 +600,7 @@ engine::Rect TutorialSystem::ConvertToScreenPercentVector(const engine::RectTran
     engine::Vector3 lowerLeft = corners[0];
     engine::Vector3 upperRight = corners[2];
     float viewportHeight = 1.0f;
-    if (const engine::Camera* camera = engine::Camera::Main()) {
+    if (const engine::Camera* camera = CameraWrapper::Main()) {
         lowerLeft = camera->WorldToScreenPoint(lowerLeft);
         upperRight = camera->WorldToScreenPoint(upperRight);
         viewportHeight = camera->ViewportRect().height;

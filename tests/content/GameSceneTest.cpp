@@ -5,6 +5,7 @@
 #include "engine/DebugLog.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -23,9 +24,13 @@
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
 #include "shell/BackgroundScene.h"
+#include "shell/CameraWrapper.h"
 #include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 #include "shell/OrbitRefs.h"
+#include "shell/SplashScreenManager.h"
+#include "ui/OrbitButton.h"
 #include "ui/OrbitGrid.h"
 #include "ui/OrbitImage.h"
 #include "ui/OrbitWindow.h"
@@ -59,8 +64,23 @@ TEST(GameScene, RootsAndEveryViewTheGameReadsAreWired) {
     EXPECT_GT(OrbitConstants::I()->GAME_MOVES_DIFFICULTY, 0.0f);
     EXPECT_GE(OrbitConstants::I()->GOAL_TARGET_RANGE.x, 2);
     ASSERT_NE(OrbitAPI::Instance, nullptr);
+    ASSERT_NE(CameraWrapper::Instance, nullptr);
+    EXPECT_EQ(CameraWrapper::Instance->mainCamera, s.parts.camera);
+    EXPECT_EQ(CameraWrapper::Instance->cameras, std::vector<engine::Camera*>{s.parts.camera});
 
     GameUI& ui = *OrbitRefs::ui;
+    // The front door: each window and control the start-up and the settings read.
+    EXPECT_NE(ui.windowSplashScreen, nullptr);
+    ASSERT_NE(ui.splashScreen, nullptr);
+    EXPECT_TRUE(ui.splashScreen->animalTemplate.Valid());
+    ASSERT_NE(ui.windowMainMenu, nullptr);
+    EXPECT_NE(ui.windowMainMenu->buttonStart, nullptr);
+    ASSERT_NE(ui.settingsWindow, nullptr);
+    EXPECT_NE(ui.settingsWindow->toggleMusic, nullptr);
+    EXPECT_NE(ui.settingsWindow->toggleSounds, nullptr);
+    EXPECT_NE(ui.settingsWindow->ratingButton, nullptr);
+    ASSERT_NE(ui.buttonShowSettings, nullptr);
+    EXPECT_NE(ui.buttonShowSettings->button, nullptr);
     EXPECT_NE(ui.canvasMain, nullptr);
     EXPECT_EQ(ui.visualBoard, ui.board);
 

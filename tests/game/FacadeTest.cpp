@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
+#include "shell/CameraWrapper.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,13 @@ TEST(FacadeTest, CameraViewportLeavesTheTopToTheBanner) {
     ShellScene s;
     auto* first = s.Scene().CreateObject("cam0")->AddComponent<engine::Camera>();
     auto* second = s.Scene().CreateObject("cam1")->AddComponent<engine::Camera>();
+    // Only the game's cameras, as the wrapper lists them, make room for the banner.
+    auto* other = s.Scene().CreateObject("tool")->AddComponent<engine::Camera>();
+    auto* wrapper = first->GetObject().AddComponent<CameraWrapper>();
+    wrapper->mainCamera = first;
+    wrapper->cameras = {first, second};
     s.facade->SetCameraViewport(true);
+    EXPECT_FLOAT_EQ(other->ViewportRect().height, 1.0f);
     for (engine::Camera* camera : {first, second}) {
         const engine::Rect v = camera->ViewportRect();
         EXPECT_FLOAT_EQ(v.x, 0.0f);
