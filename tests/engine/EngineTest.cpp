@@ -104,6 +104,7 @@ TEST(Engine, RunsEveryPhaseOfAFrameInOrder) {
     options.height = 100;
     options.frameStep = 0.05; // two or three fixed steps a frame
     Engine engine(std::make_unique<HeadlessBackend>(options));
+    engine.KeepDrawList(true); // the draw pass is one of the phases watched
     Scene& scene = engine.GetScene();
     scene.CreateObject("events")->AddComponent<EventSystem>();
     SceneObject* canvasObject = AddCanvas(scene);
@@ -221,6 +222,22 @@ TEST(Engine, AFrameThatShowsNothingNewIsNotDrawnAgain) {
     ASSERT_TRUE(engine.LastScreenshotOk());
     EXPECT_EQ(LoadPng(path).GetPixel(35, 32), Color(1, 0, 0));
     EXPECT_EQ(LoadPng(path).GetPixel(30, 10), Color::Black());
+}
+
+TEST(Engine, AHeadlessRunThatShowsNothingBuildsNoDrawListUnlessAsked) {
+    Engine engine(std::make_unique<HeadlessBackend>());
+    SceneObject* canvasObject = AddCanvas(engine.GetScene());
+    SceneObject* box = engine.GetScene().CreateRectObject("box", canvasObject);
+    box->GetRectTransform()->SetSizeDelta({20, 20});
+    box->AddComponent<Image>();
+
+    engine.RunFrames(3);
+    EXPECT_EQ(engine.LastDrawList().QuadCount(), 0);
+    EXPECT_EQ(engine.FramesDrawn(), 0);
+    engine.KeepDrawList(true);
+    engine.RunFrame();
+    EXPECT_EQ(engine.LastDrawList().QuadCount(), 1);
+    EXPECT_EQ(engine.FramesDrawn(), 1);
 }
 
 TEST(GreyOverlay, GreysItsRectExceptTheHolesItIsGiven) {

@@ -159,6 +159,75 @@ TEST(SceneLifecycle, StartsPrecedeUpdatesAndLateAdditionsStartNextFrame) {
     EXPECT_EQ(Take(log), (Log{"late.Start", "b.Update", "late.Update", "a.Update", "a1.Update"}));
 }
 
+/// Logs its Start and FixedUpdate only: it keeps the default, empty Update.
+class FixedOnly : public Component {
+public:
+    explicit FixedOnly(Log* log) : mLog(log) {}
+
+protected:
+    void Start() override { mLog->push_back("fixed.Start"); }
+    void FixedUpdate() override { mLog->push_back("fixed.FixedUpdate"); }
+
+private:
+    Log* mLog;
+};
+
+TEST(SceneLifecycle, PassesFollowEveryChangeOfTheTreeAcrossSteadyFrames) {
+    // The passes keep their list while nothing changes: each step changes the tree, then two
+    // frames must both show the order a fresh walk of the hierarchy gives.
+    Log log;
+    Scene scene;
+    SceneObject* a = scene.CreateObject("a");
+    SceneObject* b = scene.CreateObject("b");
+    SceneObject* c = scene.CreateObject("c", a);
+    Recorder* ra = a->AddComponent<Recorder>(&log, "a");
+    b->AddComponent<Recorder>(&log, "b");
+    c->AddComponent<Marker>();
+    c->AddComponent<Recorder>(&log, "c");
+    b->AddComponent<FixedOnly>(&log);
+    Frame(scene, 1);
+    Take(log);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        /// Recorders in the order they must run; the FixedUpdate of b's other component
+        /// comes right after b's own.
+        std::vector<std::string> order;
+    };
+    const Step steps[] = {
+        {"steady", [] {}, {"a", "c", "b"}},
+        {"reparent", [&] { c->SetParent(b); }, {"a", "b", "c"}},
+        {"sibling order", [&] { b->SetAsFirstSibling(); }, {"b", "c", "a"}},
+        {"disable", [&] { ra->SetEnabled(false); }, {"b", "c"}},
+        {"deactivate", [&] { b->SetActive(false); }, {}},
+        {"enable both",
+         [&] {
+             ra->SetEnabled(true);
+             b->SetActive(true);
+         },
+         {"b", "c", "a"}},
+        {"destroy", [&] { c->DestroyImmediate(); }, {"b", "a"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Take(log); // the hooks the change itself ran
+        Log expected;
+        for (const std::string& tag : step.order) {
+            expected.push_back(tag + ".FixedUpdate");
+            if (tag == "b") {
+                expected.push_back("fixed.FixedUpdate");
+            }
+        }
+        for (const std::string& tag : step.order) {
+            expected.push_back(tag + ".Update");
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            Frame(scene, 1);
+            EXPECT_EQ(Take(log), expected) << step.what << ", frame " << frame;
+        }
+    }
+}
+
 TEST(SceneLifecycle, DestroyImmediateDuringUpdateLeavesNoDanglingCall) {
     Log log;
     Scene scene;

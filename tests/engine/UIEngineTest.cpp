@@ -78,6 +78,7 @@ struct HalfSizeGame {
 
 TEST(UIEngine, ScriptedTapClicksAButtonLaidOutForTheReferenceScreen) {
     HalfSizeGame game;
+    game.engine->KeepDrawList(true);
     // Canvas units are two screen pixels here: the button covers x 50..200, y 100..175.
     game.Script().Tap(60, 110).Wait(2).Tap(250, 110).Wait(2).Tap(199, 174);
     game.engine->RunFrames(10);

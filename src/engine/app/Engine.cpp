@@ -102,7 +102,8 @@ bool Engine::CaptureNextFrame(std::string path) {
 //   6. resume routines waiting for the next frame, for seconds, a predicate or a tween
 //   7. advance tweens, timelines, particles and audio
 //   8. render: the scene into a draw list, and the list to the renderer unless it would show
-//      exactly what is on screen already; a requested screenshot is written
+//      exactly what is on screen already; a requested screenshot is written. A renderer that
+//      shows nothing gets no draw list at all (see KeepDrawList)
 //   9. resume routines waiting for the end of the frame
 //  10. destroy what was marked for destruction
 // Routines resumed in one phase run in the order they were suspended.
@@ -129,6 +130,17 @@ void Engine::RunFrame() {
     Audio::Advance(Time::UnscaledDeltaTime());
 
     Renderer& renderer = GetRenderer();
+    if (renderer.ShowsFrames() || mKeepDrawList) {
+        Render(renderer);
+    }
+
+    RoutineRunner::Default().ResumeEndOfFrame();
+
+    mScene->DestroyMarked();
+    ++mFrames;
+}
+
+void Engine::Render(Renderer& renderer) {
     const Color clear = SceneDrawer::ClearColor(*mScene);
     // A minimised window shows nothing: nothing is drawn until it is back (which asks a redraw).
     const bool shown = mBackend->IsVisible() || !mScreenshotPath.empty();
@@ -157,11 +169,6 @@ void Engine::RunFrame() {
         mScreenshotPath.clear();
         renderer.SetKeepPixels(false);
     }
-
-    RoutineRunner::Default().ResumeEndOfFrame();
-
-    mScene->DestroyMarked();
-    ++mFrames;
 }
 
 void Engine::HandleApplicationEvents(bool quitAsked) {

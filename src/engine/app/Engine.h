@@ -46,8 +46,12 @@ public:
     Renderer& GetRenderer() { return mBackend->GetRenderer(); }
     /// The headless backend, or nullptr when a window runs.
     HeadlessBackend* Headless();
-    /// What the last frame drew.
+    /// What the last frame drew. A renderer that shows nothing (headless) gets no draw list
+    /// unless KeepDrawList asks for one.
     const DrawList& LastDrawList() const { return mDrawList; }
+    /// Builds every frame's draw list even for a renderer that shows nothing, for a test that
+    /// reads what a frame would draw.
+    void KeepDrawList(bool keep) { mKeepDrawList = keep; }
 
     /// One frame; see the order in Engine.cpp.
     void RunFrame();
@@ -74,6 +78,8 @@ private:
     /// The window's focus and close requests, told to the scene once each.
     void HandleApplicationEvents(bool quitAsked);
     bool StillSaving() const;
+    /// Step 8 of a frame: the draw list, drawn unless the screen shows it already.
+    void Render(Renderer& renderer);
 
     std::unique_ptr<Backend> mBackend;
     std::unique_ptr<Scene> mScene;
@@ -87,6 +93,7 @@ private:
     bool mQuit = false;
     bool mQuitSent = false;
     double mQuitAt = 0.0;
+    bool mKeepDrawList = false;
     long mFrames = 0;
     long mFramesDrawn = 0;
 };

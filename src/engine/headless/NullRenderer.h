@@ -21,6 +21,7 @@ public:
     void EndFrame() override {}
     void SetKeepPixels(bool) override {}
     bool CanCapture() const override { return false; }
+    bool ShowsFrames() const override { return false; }
     bool ReadPixels(Bitmap&) override { return false; }
     TextCache* Text() override { return nullptr; }
     RenderStats Stats() const override { return mStats; }

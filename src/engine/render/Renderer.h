@@ -39,6 +39,9 @@ public:
     virtual void SetKeepPixels(bool keep) = 0;
     /// Whether frames can be read back at all (a renderer that draws nowhere cannot).
     virtual bool CanCapture() const { return true; }
+    /// False for a renderer that shows nothing to anyone: the frame driver then builds no draw
+    /// list for it.
+    virtual bool ShowsFrames() const { return true; }
     /// The pixels of the frame drawn last; false when this renderer keeps no pixels.
     virtual bool ReadPixels(Bitmap& out) = 0;
     /// Writes the frame drawn last as a PNG file; false (and a log line) on failure.

@@ -77,6 +77,7 @@ void Component::RefreshState() {
         return;
     }
     mEnabledState = want;
+    mObject->GetScene().PassListChanged();
     if (want) {
         OnEnable();
     } else {
@@ -98,6 +99,7 @@ void Component::RunDestroyHooks() {
     mDestroying = true;
     if (mEnabledState) {
         mEnabledState = false;
+        mObject->GetScene().PassListChanged();
         OnDisable();
         if (!self.Alive()) {
             return;

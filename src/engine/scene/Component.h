@@ -71,8 +71,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // The empty defaults note that they are empty, so the scene stops calling them.
+    virtual void Update() { mNoUpdate = true; }
+    virtual void FixedUpdate() { mNoFixedUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// The window lost (false) or regained (true) the player's attention, as a phone app is sent
@@ -89,11 +90,11 @@ private:
     /// Brings the hooks in line with the object's state: Awake, OnEnable or OnDisable as due.
     void RefreshState();
     void RunStart();
-    void RunUpdate() { Update(); }
-    void RunFixedUpdate() { FixedUpdate(); }
     void RunFocusLost() { OnApplicationFocus(false); }
     void RunFocusGained() { OnApplicationFocus(true); }
     void RunQuit() { OnApplicationQuit(); }
+    /// Whether the scene's per-frame passes have anything left to do with it.
+    bool NeedsPasses() const { return !mStarted || !mNoUpdate || !mNoFixedUpdate; }
     /// OnDisable (if enabled) and OnDestroy (if awake); the caller frees it.
     void RunDestroyHooks();
 
@@ -106,6 +107,9 @@ private:
     bool mStarted = false;
     bool mMarkedForDestroy = false;
     bool mDestroying = false;
+    /// Set by the empty default hooks: this component has no Update or FixedUpdate of its own.
+    bool mNoUpdate = false;
+    bool mNoFixedUpdate = false;
 };
 
 } // namespace engine

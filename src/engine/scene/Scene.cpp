@@ -210,15 +210,15 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-void Scene::CollectEnabled(std::vector<Entry>& out) const {
+void Scene::CollectEnabled(std::vector<Entry>& out, bool all) const {
     out.clear();
-    auto walk = [&out](auto& self, const SceneObject& o) -> void {
+    auto walk = [&out, all](auto& self, const SceneObject& o) -> void {
         if (!o.ActiveSelf()) {
             return;
         }
         for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
             Component* c = o.ComponentAt(i);
-            if (c->IsActiveAndEnabled()) {
+            if (c->IsActiveAndEnabled() && (all || c->NeedsPasses())) {
                 out.push_back({c, c->Watch()});
             }
         }
@@ -231,24 +231,50 @@ void Scene::CollectEnabled(std::vector<Entry>& out) const {
     }
 }
 
-void Scene::RunPass(void (Component::*hook)()) {
-    // The pass list is kept between frames so a steady scene allocates nothing per frame; a pass
-    // started from inside another (a hook driving the scene) gets a list of its own.
+void Scene::RunPass(Pass pass) {
+    // A pass started from inside another (a hook driving the scene) gets a list of its own.
     std::vector<Entry> nested;
-    std::vector<Entry>& entries = mPassDepth == 0 ? mPassEntries : nested;
+    const bool outermost = mPassDepth == 0;
+    std::vector<Entry>& entries = outermost ? mPassEntries : nested;
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     } depth(mPassDepth);
-    CollectEnabled(entries);
-    RunPendingStarts(entries);
-    for (const auto& e : entries) {
-        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
-            (e.component->*hook)();
+    if (!outermost || mPassListStale) {
+        CollectEnabled(entries);
+        if (outermost) {
+            mPassListStale = false;
+            mPassListUnstarted = true;
         }
     }
-    entries.clear();
+    if (!outermost || mPassListUnstarted) {
+        // Whatever these Starts enable marks the list stale, so it joins the next pass.
+        RunPendingStarts(entries);
+        if (outermost) {
+            mPassListUnstarted = false;
+        }
+    }
+    // Hooks never touch this list: a pass they start runs on a list of its own.
+    for (const Entry& e : entries) {
+        if (!e.watch.Alive() || !e.component->Started() || !e.component->IsActiveAndEnabled()) {
+            continue;
+        }
+        Component& c = *e.component;
+        if (pass == Pass::UPDATE) {
+            if (!c.mNoUpdate) {
+                c.Update();
+                if (e.watch.Alive() && c.mNoUpdate && c.mNoFixedUpdate) {
+                    mPassListStale = true; // nothing left to call: drop it from the list
+                }
+            }
+        } else if (!c.mNoFixedUpdate) {
+            c.FixedUpdate();
+            if (e.watch.Alive() && c.mNoUpdate && c.mNoFixedUpdate) {
+                mPassListStale = true;
+            }
+        }
+    }
 }
 
 void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
@@ -260,7 +286,7 @@ void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
 }
 
 void Scene::FixedUpdate() {
-    RunPass(&Component::RunFixedUpdate);
+    RunPass(Pass::FIXED_UPDATE);
 }
 
 void Scene::RefreshCanvases() {
@@ -271,15 +297,27 @@ void Scene::RefreshCanvases() {
 
 void Scene::Update() {
     RefreshCanvases();
-    RunPass(&Component::RunUpdate);
+    RunPass(Pass::UPDATE);
+}
+
+void Scene::SendToEnabled(void (Component::*hook)()) {
+    // Rare, and meant for every enabled component, with or without an Update: a list of its own.
+    std::vector<Entry> entries;
+    CollectEnabled(entries, true);
+    RunPendingStarts(entries);
+    for (const auto& e : entries) {
+        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
+            (e.component->*hook)();
+        }
+    }
 }
 
 void Scene::SendApplicationFocus(bool hasFocus) {
-    RunPass(hasFocus ? &Component::RunFocusGained : &Component::RunFocusLost);
+    SendToEnabled(hasFocus ? &Component::RunFocusGained : &Component::RunFocusLost);
 }
 
 void Scene::SendApplicationQuit() {
-    RunPass(&Component::RunQuit);
+    SendToEnabled(&Component::RunQuit);
 }
 
 void Scene::DestroyMarked() {

@@ -125,6 +125,11 @@ public:
     /// While above zero, components added do not wake (a prefab being built).
     bool Building() const { return mBuildDepth > 0; }
 
+    /// Something that decides which components the per-frame passes visit, or in what order,
+    /// has changed (a component enabled or disabled, an object moved in the hierarchy): the
+    /// next pass collects its list again instead of reusing the last one.
+    void PassListChanged() { mPassListStale = true; }
+
 private:
     friend class SceneObject;
     friend class Camera;
@@ -139,14 +144,25 @@ private:
         Component* component;
         LifetimeWatch watch;
     };
-    void CollectEnabled(std::vector<Entry>& out) const;
-    void RunPendingStarts(const std::vector<Entry>& entries);
+    /// The active, enabled components that still need a pass (see Component::NeedsPasses), or
+    /// all of them.
+    void CollectEnabled(std::vector<Entry>& out, bool all = false) const;
+    /// Start for those that have not started.
+    static void RunPendingStarts(const std::vector<Entry>& entries);
+    enum class Pass { FIXED_UPDATE, UPDATE };
     /// One Update or FixedUpdate pass over the enabled components, Start first where due.
-    void RunPass(void (Component::*hook)());
+    void RunPass(Pass pass);
+    /// One hook for every active, enabled component, Start first where due.
+    void SendToEnabled(void (Component::*hook)());
 
     static Scene* sActive;
 
+    /// The last pass's list, kept while nothing changes which components it holds: a steady
+    /// scene neither walks its tree nor allocates for its passes.
     std::vector<Entry> mPassEntries;
+    bool mPassListStale = true;
+    /// Some entry of the kept list may not have started yet.
+    bool mPassListUnstarted = true;
     int mPassDepth = 0;
 
     std::vector<std::unique_ptr<SceneObject>> mRoots;

@@ -97,7 +97,8 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> self = DetachFromSiblings();
     mParent = parent;
     (parent ? parent->mChildren : mScene->mRoots).push_back(std::move(self));
-    Transform::Changed(); // its world matrix and rectangle now follow another parent
+    Transform::Changed();      // its world matrix and rectangle now follow another parent
+    mScene->PassListChanged(); // its components now come in another place of the passes
 
     if (worldPositionStays) {
         mTransform->SetRotation(rotation);
@@ -149,6 +150,9 @@ void SceneObject::SetSiblingIndex(int index) {
         return;
     }
     int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    if (to != from) {
+        mScene->PassListChanged();
+    }
     if (to < from) {
         std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
     } else if (to > from) {
