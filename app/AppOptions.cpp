@@ -126,6 +126,11 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
             ->check(CLI::Range(1, 100000000));
     app.add_option("--policy", options.policy, "How the auto-player picks its swaps")
         ->check(CLI::IsMember({"random", "greedy"}));
+    CLI::Option* input =
+        app.add_option("--input", options.input,
+                       "What the auto-player plays with: pointer (presses and drags) or keys "
+                       "(cursor keys, Enter, the booster keys)")
+            ->check(CLI::IsMember({"pointer", "keys"}));
     app.add_option("--log", options.log, "Write the auto-player's JSON lines here, not to stdout");
     CLI::Option* record =
         app.add_option("--record", options.record, "Write the seed and every input to this file");
@@ -140,6 +145,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_flag("--check-invariants", options.checkInvariants,
                  "Check the board model and the views after every move (auto-player, replay)");
     record->needs(autoplay);
+    // A record keeps pointer input only.
+    input->needs(autoplay)->excludes(record);
     replay->excludes(autoplay)->excludes(record)->excludes(balance);
     balance->excludes(autoplay);
     try {

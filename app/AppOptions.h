@@ -47,6 +47,8 @@ struct AppOptions {
     int autoplay = 0;
     /// "random" or "greedy".
     std::string policy = "random";
+    /// "pointer" or "keys".
+    std::string input = "pointer";
     /// JSON lines go here instead of standard output.
     std::string log;
     /// The run's seed and every input are written here.

@@ -81,6 +81,7 @@ int RunAutoPlay(const AppOptions& options) {
         play::AutoPlayOptions play;
         play.levels = options.autoplay;
         play.policy = options.policy == "greedy" ? play::Policy::GREEDY : play::Policy::RANDOM;
+        play.input = options.input == "keys" ? play::InputKind::KEYS : play::InputKind::POINTER;
         play.speed = options.speed;
         play.seed = options.seed.value_or(10);
         play.store = AutoPlayStore(options.dataDir, lock);

@@ -183,6 +183,7 @@ void BuildSettingsButton(Scene& scene, GameScene& parts) {
 
 void BuildSettingsWindow(Scene& scene, GameScene& parts) {
     auto* window = MenuWindow<OrbitUI::SettingsWindow>(scene, parts, "Settings", "settings");
+    window->closesOnEscape = true;
     SceneObject* root = &window->GetObject();
     // A press on the dimmed screen around the panel closes the window.
     SceneObject* dim = Fill(scene, "Dim", root);

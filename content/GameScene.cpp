@@ -105,6 +105,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     parts.ui->Reload();
 
     BuildEffectsRoot(scene, parts);
+    BuildKeyboardPlay(scene, parts);
 
     const PlatformViews system = BuildPlatformViews(scene);
     parts.systemObject = system.root;

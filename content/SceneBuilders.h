@@ -27,5 +27,7 @@ void BuildTrayBossAndWindows(engine::Scene& scene, GameScene& parts);
 /// Over everything: the tutorial overlay with the tutorials' data, and the first level's cut
 /// scene.
 void BuildGuides(engine::Scene& scene, GameScene& parts);
+/// The keyboard's cursor over the board and focus ring around a window's control.
+void BuildKeyboardPlay(engine::Scene& scene, GameScene& parts);
 
 } // namespace content

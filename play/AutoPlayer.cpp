@@ -26,6 +26,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
+#include "shell/KeyboardPlay.h"
 #include "shell/OrbitAPI.h"
 #include "tutorial/CutSceneManager.h"
 #include "tutorial/TutorialSystem.h"
@@ -163,6 +164,45 @@ public:
         }
         Send(InputEvent::Kind::UP, to);
         Frame();
+    }
+
+    // --- the keys ---
+    /// One key pressed this frame and let go at the start of the next, then the frames the
+    /// keyboard play needs to finish the press, drag or release it started.
+    void KeyTap(engine::Key key) {
+        engine::ScriptedInput& script = mGame.Engine().Headless()->Script();
+        script.Press(key);
+        Frame();
+        script.Release(key);
+        while (KeyboardPlay::Instance && KeyboardPlay::Instance->Busy()) {
+            Frame();
+        }
+    }
+
+    /// The board cursor walked to a cell, columns first; false when a window opened on the way
+    /// (the level ended), which takes the keys from then on.
+    bool CursorTo(int column, int row) {
+        const KeyboardPlay* keys = KeyboardPlay::Instance;
+        if (!keys) {
+            throw std::runtime_error("keyboard play asked for, but the scene has none");
+        }
+        // Each key moves it one cell; a cursor that does not follow is a fault worth stopping on.
+        for (int tries = 0; tries < 2 * BOARD_SIZE; ++tries) {
+            if (mGame.Scene().ui->IsWindowOpen()) {
+                return false;
+            }
+            if (keys->CursorColumn() != column) {
+                KeyTap(keys->CursorColumn() < column ? engine::Key::Right : engine::Key::Left);
+            } else if (keys->CursorRow() != row) {
+                KeyTap(keys->CursorRow() < row ? engine::Key::Up : engine::Key::Down);
+            } else {
+                return true;
+            }
+        }
+        throw std::runtime_error("the keyboard cursor did not reach " + std::to_string(column) +
+                                 "," + std::to_string(row) + " (it is at " +
+                                 std::to_string(keys->CursorColumn()) + "," +
+                                 std::to_string(keys->CursorRow()) + ")");
     }
 
     void Tap(const engine::SceneObject& target) { TapAt(ScenarioGame::MiddleOf(target)); }
@@ -592,7 +632,8 @@ bool FollowGuides(Session& session, const ScenarioGame& game) {
 }
 
 /// Drops a booster the tray holds on a random cell; false when it holds none.
-bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& random) {
+bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& random,
+                 InputKind input) {
     const OrbitUI::BoosterContainer* tray = game.Scene().ui->boosterContainer;
     if (!tray) {
         return false;
@@ -613,8 +654,21 @@ bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& ra
     if (!game.PieceAt(column, row)) {
         return false;
     }
-    session.Drag(ScenarioGame::MiddleOf(booster->GetObject()), game.CellOnScreen(column, row),
-                 BOOSTER_DRAG_FRAMES);
+    if (input == InputKind::POINTER) {
+        session.Drag(ScenarioGame::MiddleOf(booster->GetObject()), game.CellOnScreen(column, row),
+                     BOOSTER_DRAG_FRAMES);
+        return true;
+    }
+    const auto slot = std::find(tray->boosters.begin(), tray->boosters.end(), booster);
+    constexpr engine::Key SLOT_KEYS[] = {engine::Key::Digit1, engine::Key::Digit2,
+                                         engine::Key::Digit3};
+    if (slot - tray->boosters.begin() >= KeyboardPlay::TRAY_KEYS) {
+        return false;
+    }
+    session.KeyTap(SLOT_KEYS[slot - tray->boosters.begin()]);
+    if (session.CursorTo(column, row)) {
+        session.KeyTap(engine::Key::Return);
+    }
     return true;
 }
 
@@ -675,17 +729,26 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     Session session(game, options.log, options.progress, options.record, options.checkInvariants);
     // The policies draw from their own sequence: the game's must see only what a player does.
     std::mt19937_64 random(options.seed);
+    const bool keys = options.input == InputKind::KEYS;
     long tapAt = -1;
     // Between levels: the end window's button is pressed (again, if a press went unheard) until
     // the next level starts.
+    // A window's button: touched, or pressed with Enter as the window's focused control.
+    const auto press = [&](const engine::Button& button) {
+        if (keys) {
+            session.KeyTap(engine::Key::Return);
+        } else {
+            session.Tap(button.GetObject());
+        }
+    };
     const auto betweenLevels = [&] {
         if (const engine::Button* start = session.StartButton()) {
-            session.Tap(start->GetObject());
+            press(*start);
             return;
         }
         const engine::Button* button = session.EndButton();
         if (button && session.LevelFrames() >= tapAt) {
-            session.Tap(button->GetObject());
+            press(*button);
             tapAt = session.LevelFrames() + RETAP_FRAMES;
             return;
         }
@@ -713,7 +776,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
             continue;
         }
         if (std::uniform_int_distribution<int>(0, BOOSTER_CHANCE - 1)(random) == 0 &&
-            DropBooster(session, game, random)) {
+            DropBooster(session, game, random, options.input)) {
             continue;
         }
         const std::vector<Candidate> swaps = PossibleSwaps(game);
@@ -723,6 +786,17 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
             continue;
         }
         const Candidate& swap = Choose(game, swaps, options.policy, random);
+        if (keys) {
+            if (!session.CursorTo(swap.column, swap.row)) {
+                continue;
+            }
+            session.KeyTap(engine::Key::Return);
+            session.KeyTap(swap.toColumn > swap.column   ? engine::Key::Right
+                           : swap.toColumn < swap.column ? engine::Key::Left
+                           : swap.toRow > swap.row       ? engine::Key::Up
+                                                         : engine::Key::Down);
+            continue;
+        }
         session.Drag(game.CellOnScreen(swap.column, swap.row),
                      game.CellOnScreen(swap.toColumn, swap.toRow), SWIPE_FRAMES);
     }

@@ -19,12 +19,16 @@ struct Vector2;
 namespace play {
 
 enum class Policy { RANDOM, GREEDY };
+/// What the auto-player plays with: a finger (pointer presses, drags and releases) or only keys
+/// (cursor moves, pick-ups, booster keys, Enter on the windows).
+enum class InputKind { POINTER, KEYS };
 
 /// How the auto-player plays.
 struct AutoPlayOptions {
     /// Levels to finish (won or failed) before it stops.
     int levels = 1;
     Policy policy = Policy::RANDOM;
+    InputKind input = InputKind::POINTER;
     /// Every animation speed set to this; none keeps the tuning.
     std::optional<float> speed;
     uint64_t seed = 10;

@@ -5,6 +5,7 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/CameraWrapper.cpp
     shell/DebugSettingsManager.cpp
     shell/GameUI.cpp
+    shell/KeyboardPlay.cpp
     shell/OrbitAPI.cpp
     shell/OrbitAPIStartUp.cpp
     shell/OrbitConstants.cpp

@@ -21,6 +21,8 @@ public:
     virtual bool IsOpen() const;
 
     engine::Image* background = nullptr;
+    /// Escape closes it (settings, the prize wheel); windows that end a level wait for a button.
+    bool closesOnEscape = false;
 };
 
 /// The main menu; the start-up fades `cg` and pulses the start button while it waits.

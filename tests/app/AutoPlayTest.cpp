@@ -393,4 +393,26 @@ TEST(InputLogTest, AnEndlessLineOrEndlessInputsAreRefusedAtTheirBound) {
             EXPECT_NE(std::string(error.what()).find(c.why), std::string::npos) << error.what();
         }
     }
+
+TEST_F(AutoPlayTest, PlayedWithKeysAloneTheLevelsEndAsWithAFinger) {
+    // Cursor keys, Enter and the booster keys go the same road as presses and drags, so the
+    // same seed and policy give the same levels and the same end state.
+    std::vector<std::string> summaries;
+    for (const char* input : {"pointer", "keys"}) {
+        fs::remove_all(Path("data"));
+        const Outcome run =
+            Program({"--autoplay", "6", "--speed", "0", "--seed", "5", "--policy", "greedy",
+                     "--input", input, "--data-dir", Path("data").string()});
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 7u) << run.out;
+        nlohmann::json summary = nlohmann::json::parse(lines.back());
+        summary.erase("levelsPerSecond");
+        summaries.push_back(summary.dump());
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+    // A record keeps pointer input only.
+    EXPECT_NE(
+        Program({"--autoplay", "1", "--input", "keys", "--record", Path("r.txt").string()}).code,
+        0);
 }

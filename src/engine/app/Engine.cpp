@@ -1,8 +1,8 @@
 #include "engine/app/Engine.h"
 
 #include "engine/DebugLog.h"
-#include "engine/app/BetweenFrames.h"
 #include "engine/app/Application.h"
+#include "engine/app/BetweenFrames.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/fx/ParticleEmitter.h"
 #include "engine/input/Input.h"
@@ -112,6 +112,7 @@ void Engine::RunFrame() {
     Time::Advance();
 
     HandleApplicationEvents(!mBackend->PollInput(Input::State()));
+    Input::RunFeeders();
     BetweenFrames::RunPosted();
 
     for (int step = 0; step < Time::FixedStepsDue(); ++step) {

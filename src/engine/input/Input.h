@@ -2,12 +2,27 @@
 
 #include "engine/input/InputState.h"
 
+#include <vector>
+
 namespace engine {
+
+/// Something that turns the frame's input into more input before the event system sees it (the
+/// keyboard's cursor pressing the pieces it points at, as a finger would).
+class InputFeeder {
+public:
+    virtual ~InputFeeder() = default;
+    virtual void FeedInput(InputState& input) = 0;
+};
 
 /// The input state of the running frame, as the game queries it. One engine-wide state: the
 /// backend feeds it, the event system and game code read it.
 class Input {
 public:
+    /// Feeders run every frame, in the order added, right after the backend fed the state.
+    static void AddFeeder(InputFeeder* feeder);
+    static void RemoveFeeder(InputFeeder* feeder);
+    static void RunFeeders();
+
     static InputState& State() { return sState; }
 
     static int TouchCount() { return sState.TouchCount(); }
@@ -21,6 +36,7 @@ public:
 
 private:
     static InputState sState;
+    static std::vector<InputFeeder*> sFeeders;
 };
 
 } // namespace engine

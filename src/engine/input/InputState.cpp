@@ -59,6 +59,9 @@ void InputState::Feed(const Event& event) {
 }
 
 bool InputState::Apply(const Event& event) {
+    if (event.kind == EventKind::Down || event.kind == EventKind::Move) {
+        mLastPointerFrame = mFrame;
+    }
     switch (event.kind) {
     case EventKind::Down:
         if (mHeld) {
@@ -127,6 +130,7 @@ void InputState::KeyDown(Key key) {
     // Key repeat from the system does not count as a new press.
     if (!mKeyHeld[KeyIndex(key)]) {
         mKeyDown[KeyIndex(key)] = true;
+        mLastKeyFrame = mFrame;
     }
     mKeyHeld[KeyIndex(key)] = true;
 }
@@ -166,6 +170,15 @@ Touch InputState::GetTouch(int index) const {
 
 bool InputState::KeyWentDown(Key key) const {
     return ValidKey(key) && mKeyDown[KeyIndex(key)];
+}
+
+bool InputState::AnyKeyWentDown() const {
+    for (const bool down : mKeyDown) {
+        if (down) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool InputState::KeyHeld(Key key) const {

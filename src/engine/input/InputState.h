@@ -13,7 +13,22 @@ namespace engine {
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
 /// Keys the game reads. Back is the phone's back button; desktop backends map Escape to Escape.
-enum class Key { Space = 0, Escape = 1, Back = 2, Return = 3, MAX_KEY = 4 };
+/// Digit1 to Digit3 are the number keys of either the main block or the keypad.
+enum class Key {
+    Space = 0,
+    Escape = 1,
+    Back = 2,
+    Return = 3,
+    Left = 4,
+    Right = 5,
+    Up = 6,
+    Down = 7,
+    Tab = 8,
+    Digit1 = 9,
+    Digit2 = 10,
+    Digit3 = 11,
+    MAX_KEY = 12
+};
 
 struct Touch {
     int fingerId = 0;
@@ -70,6 +85,11 @@ public:
 
     bool KeyWentDown(Key key) const;
     bool KeyHeld(Key key) const;
+    /// Some key went down this frame.
+    bool AnyKeyWentDown() const;
+    /// Frame of the last key press and of the last pointer press or move; 0 when none yet.
+    long LastKeyFrame() const { return mLastKeyFrame; }
+    long LastPointerFrame() const { return mLastPointerFrame; }
 
     /// Frames begun since the last Reset (the frame the state describes).
     long Frame() const { return mFrame; }
@@ -94,6 +114,8 @@ private:
     bool mCanceled = false;
     bool mMoved = false;
     long mFrame = 0;
+    long mLastKeyFrame = 0;
+    long mLastPointerFrame = 0;
     std::deque<Event> mDeferred;
     std::array<bool, static_cast<std::size_t>(Key::MAX_KEY)> mKeyHeld{};
     std::array<bool, static_cast<std::size_t>(Key::MAX_KEY)> mKeyDown{};

@@ -283,7 +283,35 @@ void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
             key = Key::Back;
             break;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             key = Key::Return;
+            break;
+        case SDLK_LEFT:
+            key = Key::Left;
+            break;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            break;
+        case SDLK_UP:
+            key = Key::Up;
+            break;
+        case SDLK_DOWN:
+            key = Key::Down;
+            break;
+        case SDLK_TAB:
+            key = Key::Tab;
+            break;
+        case SDLK_1:
+        case SDLK_KP_1:
+            key = Key::Digit1;
+            break;
+        case SDLK_2:
+        case SDLK_KP_2:
+            key = Key::Digit2;
+            break;
+        case SDLK_3:
+        case SDLK_KP_3:
+            key = Key::Digit3;
             break;
         default:
             return;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/Lifetime.h"
+#include "engine/Math.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Component.h"
+
+#include <deque>
+#include <vector>
+
+namespace engine {
+class RectTransform;
+class SceneObject;
+class Selectable;
+} // namespace engine
+namespace OrbitUI {
+class OrbitWindow;
+}
+class GameUI;
+
+/// Plays the game from the keyboard by pressing, dragging and releasing where a finger would, so
+/// every rule stays with the pieces, the tray and the windows:
+///  - on the board, the arrows move a cursor; Enter or Space picks up the piece under it and an
+///    arrow then swaps it (Enter, Space or Escape puts it down); 1 to 3 pick the tray's first to
+///    third booster, the arrows carry it, Enter drops it on the cursor's cell and Escape puts it
+///    back; Escape alone does nothing;
+///  - in an open window, Tab (or an arrow) moves the focus between its controls, Enter or Space
+///    presses the focused one and Escape closes a window that allows it.
+class KeyboardPlay : public engine::Component, public engine::InputFeeder {
+public:
+    static constexpr int BOARD_SIZE = 7;
+    static constexpr int TRAY_KEYS = 3;
+
+    static inline KeyboardPlay* Instance = nullptr;
+    /// True when the player's last input came from the keyboard (the cursor shows, and texts can
+    /// name keys instead of gestures).
+    static bool LastInputWasKeyboard() { return Instance && Instance->mKeyboardActive; }
+
+    GameUI* ui = nullptr;
+    /// The outline over the cursor's cell, and around the focused control; both optional.
+    engine::RectTransform* cursor = nullptr;
+    engine::RectTransform* focusRing = nullptr;
+
+    int CursorColumn() const { return mColumn; }
+    int CursorRow() const { return mRow; }
+    bool HoldingPiece() const { return mHold == Hold::PIECE; }
+    bool HoldingBooster() const { return mHold == Hold::BOOSTER; }
+    /// Steps of a press, drag or release still to be fed (one a frame).
+    bool Busy() const { return !mSteps.empty(); }
+    /// The control that Enter presses now; nullptr when no window is open.
+    engine::Selectable* Focused() const;
+
+    void FeedInput(engine::InputState& input) override;
+
+protected:
+    void Awake() override;
+    /// The windows are all made with the scene: they are listed once.
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    /// Places the cursor and the focus ring where they belong this frame.
+    void Update() override;
+
+private:
+    enum class Hold { NONE, PIECE, BOOSTER };
+    enum class StepKind { DOWN, MOVE, UP };
+    struct Step {
+        StepKind kind;
+        engine::Vector2 at;
+    };
+
+    void PlayBoard(const engine::InputState& input);
+    void PlayWindow(const engine::InputState& input, OrbitUI::OrbitWindow& window);
+    /// The window drawn on top of the others, while any is open.
+    OrbitUI::OrbitWindow* TopWindow() const;
+    /// The controls of the window Tab moves between, in hierarchy order.
+    std::vector<engine::Selectable*> Controls(OrbitUI::OrbitWindow& window) const;
+    bool BoardTakesInput() const;
+    bool CellCentre(int column, int row, engine::Vector2& at) const;
+    bool BoosterCentre(int slot, engine::Vector2& at) const;
+    void Queue(StepKind kind, engine::Vector2 at) { mSteps.push_back({kind, at}); }
+    /// Lets go of whatever is held, where it is.
+    void Drop();
+
+    int mColumn = BOARD_SIZE / 2;
+    int mRow = BOARD_SIZE / 2;
+    Hold mHold = Hold::NONE;
+    int mBoosterSlot = -1;
+    engine::Vector2 mHeldAt;
+    /// One step a frame: a finger's press, drags and release come in separate frames.
+    std::deque<Step> mSteps;
+    bool mKeyboardActive = false;
+    bool mFedThisFrame = false;
+    OrbitUI::OrbitWindow* mFocusWindow = nullptr;
+    engine::Selectable* mFocus = nullptr;
+    engine::LifetimeWatch mFocusWatch;
+    std::vector<OrbitUI::OrbitWindow*> mWindows;
+    std::vector<engine::LifetimeWatch> mWindowWatches;
+};

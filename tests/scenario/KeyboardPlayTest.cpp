@@ -1,0 +1,210 @@
+// The game played from the keyboard, through the presses and drags a finger would make.
+
+#include "BoardSearch.h"
+#include "ScenarioGame.h"
+#include "Shots.h"
+
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/input/InputState.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "level/LevelManager.h"
+#include "presentation/BoosterContainer.h"
+#include "presentation/Piece.h"
+#include "shell/GameUI.h"
+#include "shell/KeyboardPlay.h"
+#include "ui/OrbitButton.h"
+#include "ui/OrbitWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+using engine::Key;
+using scenario::ScenarioGame;
+
+namespace {
+
+/// One key pressed and let go, then the frames the keyboard play needs for its gesture.
+void Tap(ScenarioGame& game, Key key) {
+    engine::ScriptedInput& script = game.Engine().Headless()->Script();
+    script.Press(key);
+    game.Frames(1);
+    script.Release(key);
+    game.Frames(1);
+    while (KeyboardPlay::Instance && KeyboardPlay::Instance->Busy()) {
+        game.Frames(1);
+    }
+}
+
+void CursorTo(ScenarioGame& game, int column, int row) {
+    const KeyboardPlay& keys = *KeyboardPlay::Instance;
+    for (int i = 0; i < 14 && (keys.CursorColumn() != column || keys.CursorRow() != row); ++i) {
+        if (keys.CursorColumn() != column) {
+            Tap(game, keys.CursorColumn() < column ? Key::Right : Key::Left);
+        } else {
+            Tap(game, keys.CursorRow() < row ? Key::Up : Key::Down);
+        }
+    }
+    ASSERT_EQ(keys.CursorColumn(), column);
+    ASSERT_EQ(keys.CursorRow(), row);
+}
+
+Key Towards(const scenario::Cell& from, const scenario::Cell& to) {
+    return to.column > from.column   ? Key::Right
+           : to.column < from.column ? Key::Left
+           : to.row > from.row       ? Key::Up
+                                     : Key::Down;
+}
+
+struct Outcome {
+    scenario::TypeGrid board;
+    int score = 0;
+    int movesLeft = 0;
+};
+
+Outcome After(ScenarioGame& game) {
+    EXPECT_TRUE(game.RunUntilIdle());
+    return {scenario::ModelTypes(), game.Level().GetScore(), game.Level().GetMovesLeft()};
+}
+
+} // namespace
+
+TEST(KeyboardPlay, ASwapByKeysPlaysAsTheSameSwipeOfAFinger) {
+    Outcome byKeys, byFinger;
+    scenario::SwipeChoice swipe;
+    {
+        ScenarioGame game;
+        ASSERT_TRUE(game.RunUntilPlaying());
+        const auto found = scenario::FindMatchingSwipe(scenario::ModelTypes());
+        ASSERT_TRUE(found);
+        swipe = *found;
+        CursorTo(game, swipe.from.column, swipe.from.row);
+        Tap(game, Key::Return);
+        EXPECT_TRUE(KeyboardPlay::Instance->HoldingPiece());
+        // Picked up as a finger presses it: its possible partners light up.
+        EXPECT_TRUE(
+            game.PieceAt(swipe.from.column, swipe.from.row)->highlight->GetObject().ActiveSelf());
+        Tap(game, Towards(swipe.from, swipe.to));
+        EXPECT_FALSE(KeyboardPlay::Instance->HoldingPiece());
+        EXPECT_EQ(KeyboardPlay::Instance->CursorColumn(), swipe.to.column);
+        EXPECT_EQ(KeyboardPlay::Instance->CursorRow(), swipe.to.row);
+        byKeys = After(game);
+    }
+    {
+        ScenarioGame game;
+        ASSERT_TRUE(game.RunUntilPlaying());
+        game.Swipe(swipe.from.column, swipe.from.row, swipe.to.column, swipe.to.row);
+        byFinger = After(game);
+    }
+    EXPECT_EQ(byKeys.board, byFinger.board);
+    EXPECT_EQ(byKeys.score, byFinger.score);
+    EXPECT_EQ(byKeys.movesLeft, byFinger.movesLeft);
+    EXPECT_GT(byKeys.score, 0);
+}
+
+TEST(KeyboardPlay, PuttingBackAPieceOrABoosterCostsNothingAndABoosterDropsOnTheCursor) {
+    ScenarioGame::Options options;
+    options.store->SetInt("booster0", 2);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    const OrbitUI::Booster* booster = game.Scene().ui->boosterContainer->Find(0);
+    ASSERT_NE(booster, nullptr);
+    const int moves = game.Level().GetMovesLeft();
+    const scenario::TypeGrid before = scenario::ModelTypes();
+
+    // Picked up and put back: with Escape, and with Enter again; Escape alone does nothing.
+    for (const Key putBack : {Key::Escape, Key::Return}) {
+        Tap(game, Key::Return);
+        ASSERT_TRUE(KeyboardPlay::Instance->HoldingPiece());
+        Tap(game, putBack);
+        EXPECT_FALSE(KeyboardPlay::Instance->HoldingPiece());
+    }
+    Tap(game, Key::Escape);
+    // A booster taken from the tray and put back.
+    Tap(game, Key::Digit1);
+    EXPECT_TRUE(KeyboardPlay::Instance->HoldingBooster());
+    Tap(game, Key::Left);
+    Tap(game, Key::Escape);
+    EXPECT_FALSE(KeyboardPlay::Instance->HoldingBooster());
+    ASSERT_TRUE(game.RunUntilIdle());
+    EXPECT_EQ(booster->count, 2);
+    EXPECT_EQ(game.Level().GetMovesLeft(), moves);
+    EXPECT_EQ(scenario::ModelTypes(), before);
+
+    // Carried to the bottom row and dropped: the row booster clears it and is used up once.
+    Tap(game, Key::Digit1);
+    CursorTo(game, 2, 0);
+    Tap(game, Key::Return);
+    ASSERT_TRUE(game.RunUntilIdle());
+    EXPECT_EQ(booster->count, 1);
+    EXPECT_NE(scenario::ModelTypes(), before);
+    // Keys that name an empty tray slot pick nothing up.
+    Tap(game, Key::Digit3);
+    EXPECT_FALSE(KeyboardPlay::Instance->HoldingBooster());
+}
+
+TEST(KeyboardPlay, TabMovesTheFocusInAWindowEnterPressesItAndEscapeClosesTheSettings) {
+    ScenarioGame game;
+    ASSERT_TRUE(game.RunUntilPlaying());
+    OrbitUI::SettingsWindow* settings = game.Scene().ui->settingsWindow;
+    ASSERT_NE(settings, nullptr);
+    settings->Show();
+    game.Frames(60);
+    Tap(game, Key::Tab);
+    // Tab walks every control of the window once and comes back to where it started.
+    std::vector<const engine::Selectable*> seen;
+    for (int i = 0; i < 8; ++i) {
+        const engine::Selectable* focused = KeyboardPlay::Instance->Focused();
+        ASSERT_NE(focused, nullptr);
+        if (!seen.empty() && focused == seen.front()) {
+            break;
+        }
+        seen.push_back(focused);
+        Tap(game, Key::Tab);
+    }
+    EXPECT_GE(seen.size(), 3u) << "close, the two switches and the rating button at least";
+    // Enter on the music switch flips it, as a press of a finger does.
+    engine::Toggle* music = settings->toggleMusic->toggle;
+    for (int i = 0; i < 8 && KeyboardPlay::Instance->Focused() != music; ++i) {
+        Tap(game, Key::Tab);
+    }
+    ASSERT_EQ(KeyboardPlay::Instance->Focused(), music);
+    const bool wasOn = music->IsOn();
+    Tap(game, Key::Return);
+    EXPECT_NE(music->IsOn(), wasOn);
+    EXPECT_TRUE(settings->IsOpen());
+    Tap(game, Key::Escape);
+    EXPECT_FALSE(settings->IsOpen());
+}
+
+TEST(KeyboardPlayShots, CursorHeldPieceAndFocusedSwitch) {
+    const char* wanted = std::getenv("ORBIT_SHOT_DIR");
+    if (!wanted) {
+        GTEST_SKIP() << "set ORBIT_SHOT_DIR to write the pictures";
+    }
+    const std::filesystem::path dir(wanted);
+    std::filesystem::create_directories(dir);
+    ScenarioGame::Options options = scenario::ShotOptions();
+    options.store->SetInt("booster0", 2);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    CursorTo(game, 2, 4);
+    ASSERT_TRUE(scenario::Capture(game, dir / "keys-cursor.png"));
+    Tap(game, Key::Return);
+    ASSERT_TRUE(scenario::Capture(game, dir / "keys-held-piece.png"));
+    Tap(game, Key::Escape);
+    Tap(game, Key::Digit1);
+    Tap(game, Key::Up);
+    game.Frames(10);
+    ASSERT_TRUE(scenario::Capture(game, dir / "keys-held-booster.png"));
+    Tap(game, Key::Escape);
+    game.Scene().ui->settingsWindow->Show();
+    game.Frames(30);
+    Tap(game, Key::Tab);
+    game.Frames(5);
+    ASSERT_TRUE(scenario::Capture(game, dir / "keys-settings-focus.png"));
+}
