@@ -63,6 +63,12 @@ std::unique_ptr<Tutorial> SwapTutorial(RectTransform* wholeScreen) {
              "Well done! Lines of three or more clear away. Meet the goals above the board "
              "before your moves run out. Tap anywhere to play!"),
     };
+    tutorial->tutorialSteps.front().keysText =
+        "Welcome to the garden! Move the cursor onto this grey piece with the arrow keys, press "
+        "Enter, then the left arrow to line up three of a kind.";
+    tutorial->tutorialSteps.back().keysText =
+        "Well done! Lines of three or more clear away. Meet the goals above the board before "
+        "your moves run out. Press Enter to play!";
     tutorial->tutorialSteps.back().targetRect = wholeScreen;
     return tutorial;
 }

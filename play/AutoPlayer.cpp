@@ -23,6 +23,7 @@
 #include "presentation/BoosterContainer.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
+#include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
@@ -600,11 +601,79 @@ const Candidate& Choose(const ScenarioGame& game, const std::vector<Candidate>& 
     return *best;
 }
 
+/// The board cell whose piece has this rectangle; the middle cell when none has.
+std::pair<int, int> CellOf(const ScenarioGame& game, const engine::RectTransform* rect) {
+    for (int row = 0; row < BOARD_SIZE; ++row) {
+        for (int column = 0; column < BOARD_SIZE; ++column) {
+            const OrbitUI::Piece* piece = game.PieceAt(column, row);
+            if (piece && rect && piece->GetObject().GetRectTransform() == rect) {
+                return {column, row};
+            }
+        }
+    }
+    return {BOARD_SIZE / 2, BOARD_SIZE / 2};
+}
+
+constexpr engine::Key SLOT_KEYS[] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
+
+engine::Key Towards(int column, int row, int toColumn, int toRow) {
+    return toColumn > column   ? engine::Key::Right
+           : toColumn < column ? engine::Key::Left
+           : toRow > row       ? engine::Key::Up
+                               : engine::Key::Down;
+}
+
+/// What a tutorial step or a cut scene asks, done with the keys: the cursor to the piece and an
+/// arrow for a swipe, Enter for a tap, the booster's number key, the cursor and Enter for a drop.
+bool FollowGuidesWithKeys(Session& session, const ScenarioGame& game,
+                          const TutorialPrompt* prompt) {
+    if (!prompt) {
+        session.KeyTap(engine::Key::Return);
+        return true;
+    }
+    switch (prompt->kind) {
+    case TutorialPrompt::Kind::SWIPE: {
+        const auto [column, row] = CellOf(game, prompt->from);
+        const auto [toColumn, toRow] = CellOf(game, prompt->to);
+        if (session.CursorTo(column, row)) {
+            session.KeyTap(engine::Key::Return);
+            session.KeyTap(Towards(column, row, toColumn, toRow));
+        }
+        return true;
+    }
+    case TutorialPrompt::Kind::TAP:
+        session.KeyTap(engine::Key::Return);
+        return true;
+    case TutorialPrompt::Kind::DRAG_DROP: {
+        const OrbitUI::BoosterContainer* tray = game.Scene().ui->boosterContainer;
+        int slot = 0;
+        for (size_t i = 0; tray && i < tray->boosters.size(); ++i) {
+            if (tray->boosters[i] &&
+                tray->boosters[i]->GetObject().GetRectTransform() == prompt->from) {
+                slot = static_cast<int>(i);
+            }
+        }
+        const auto [column, row] = CellOf(game, prompt->to);
+        session.KeyTap(SLOT_KEYS[std::min(slot, KeyboardPlay::TRAY_KEYS - 1)]);
+        if (session.CursorTo(column, row)) {
+            session.KeyTap(engine::Key::Return);
+        }
+        return true;
+    }
+    case TutorialPrompt::Kind::NONE:
+        break;
+    }
+    return false;
+}
+
 /// Taps through a cut scene's lines, and does what a showing tutorial step asks as its finger
 /// shows it: the swipe, the tap or the booster drag. False when nothing waits for the player.
-bool FollowGuides(Session& session, const ScenarioGame& game) {
+bool FollowGuides(Session& session, const ScenarioGame& game, InputKind input) {
     const CutSceneManager* cutScenes = game.Level().cutSceneManager.get();
     if (cutScenes && cutScenes->IsWaitingForClick()) {
+        if (input == InputKind::KEYS) {
+            return FollowGuidesWithKeys(session, game, nullptr);
+        }
         session.TapAt({engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f});
         return true;
     }
@@ -613,6 +682,9 @@ bool FollowGuides(Session& session, const ScenarioGame& game) {
         return false;
     }
     const TutorialPrompt& prompt = tutorials->Prompt();
+    if (input == InputKind::KEYS) {
+        return FollowGuidesWithKeys(session, game, &prompt);
+    }
     switch (prompt.kind) {
     case TutorialPrompt::Kind::SWIPE:
         session.Drag(ScenarioGame::MiddleOf(prompt.from->GetObject()),
@@ -660,8 +732,6 @@ bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& ra
         return true;
     }
     const auto slot = std::find(tray->boosters.begin(), tray->boosters.end(), booster);
-    constexpr engine::Key SLOT_KEYS[] = {engine::Key::Digit1, engine::Key::Digit2,
-                                         engine::Key::Digit3};
     if (slot - tray->boosters.begin() >= KeyboardPlay::TRAY_KEYS) {
         return false;
     }
@@ -763,7 +833,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     };
     while (session.Result().levels < options.levels) {
         checkTime();
-        if (game.Api().levelManager && FollowGuides(session, game)) {
+        if (game.Api().levelManager && FollowGuides(session, game, options.input)) {
             continue;
         }
         if (!session.InLevel()) {
@@ -791,10 +861,7 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
                 continue;
             }
             session.KeyTap(engine::Key::Return);
-            session.KeyTap(swap.toColumn > swap.column   ? engine::Key::Right
-                           : swap.toColumn < swap.column ? engine::Key::Left
-                           : swap.toRow > swap.row       ? engine::Key::Up
-                                                         : engine::Key::Down);
+            session.KeyTap(Towards(swap.column, swap.row, swap.toColumn, swap.toRow));
             continue;
         }
         session.Drag(game.CellOnScreen(swap.column, swap.row),

@@ -1,14 +1,19 @@
 #include "shell/KeyboardPlay.h"
 
+#include "engine/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "level/LevelManager.h"
 #include "presentation/Board.h"
 #include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
 #include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
+#include "tutorial/CutSceneManager.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/OrbitWindow.h"
 
 #include <algorithm>
@@ -107,9 +112,34 @@ engine::Selectable* KeyboardPlay::Focused() const {
 }
 
 bool KeyboardPlay::BoardTakesInput() const {
-    // Pieces and boosters take touches only while the event system is on (the board is still).
+    // Pieces and boosters take touches only while the event system is on (the board is still);
+    // a running tutorial reads the touches itself.
     const engine::EventSystem* events = engine::EventSystem::Current();
-    return events && events->IsActiveAndEnabled() && ui && ui->board;
+    const LevelManager* level = OrbitAPI::Instance ? OrbitAPI::Instance->levelManager : nullptr;
+    const bool guided =
+        level && level->tutorialSystem && level->tutorialSystem->IsTutorialRunning();
+    return ui && ui->board && (guided || (events && events->IsActiveAndEnabled()));
+}
+
+bool KeyboardPlay::GuideWaitsForTap(engine::Vector2& at) const {
+    const LevelManager* level = OrbitAPI::Instance ? OrbitAPI::Instance->levelManager : nullptr;
+    if (!level) {
+        return false;
+    }
+    at = {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+    if (level->cutSceneManager && level->cutSceneManager->IsWaitingForClick()) {
+        return true;
+    }
+    if (level->tutorialSystem) {
+        const TutorialPrompt& prompt = level->tutorialSystem->Prompt();
+        if (prompt.kind == TutorialPrompt::Kind::TAP) {
+            if (prompt.to) {
+                at = MiddleOf(prompt.to->GetObject());
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 bool KeyboardPlay::CellCentre(int column, int row, engine::Vector2& at) const {
@@ -174,6 +204,7 @@ void KeyboardPlay::FeedInput(engine::InputState& input) {
     if (input.AnyKeyWentDown()) {
         mKeyboardActive = true;
     }
+    engine::Input::SetKeyboardDriven(mKeyboardActive);
     if (!mSteps.empty()) {
         const Step step = mSteps.front();
         mSteps.pop_front();
@@ -199,6 +230,13 @@ void KeyboardPlay::FeedInput(engine::InputState& input) {
         return;
     }
     mFocusWindow = nullptr;
+    engine::Vector2 tapAt;
+    if (Confirmed(input) && mHold == Hold::NONE && GuideWaitsForTap(tapAt)) {
+        // "Tap anywhere": Enter or Space is the tap.
+        Queue(StepKind::DOWN, tapAt);
+        Queue(StepKind::UP, tapAt);
+        return;
+    }
     if (!BoardTakesInput()) {
         // The board is playing a move or the level is over: whatever was held is let go.
         Drop();

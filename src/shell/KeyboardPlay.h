@@ -77,6 +77,8 @@ private:
     /// The controls of the window Tab moves between, in hierarchy order.
     std::vector<engine::Selectable*> Controls(OrbitUI::OrbitWindow& window) const;
     bool BoardTakesInput() const;
+    /// A cut scene or a tutorial step waits for a tap anywhere (or on its target, at `at`).
+    bool GuideWaitsForTap(engine::Vector2& at) const;
     bool CellCentre(int column, int row, engine::Vector2& at) const;
     bool BoosterCentre(int slot, engine::Vector2& at) const;
     void Queue(StepKind kind, engine::Vector2 at) { mSteps.push_back({kind, at}); }

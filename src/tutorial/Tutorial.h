@@ -31,6 +31,8 @@ struct TutorialStep {
     /// the next one as a swipe from this step's piece to the next step's.
     int inputType = 0;
     std::string text;
+    /// What the text says instead when the player plays with the keyboard; empty keeps it.
+    std::string keysText;
     engine::Vector3 textPosition;
     /// When set, the step waits for a tap inside it instead of a swipe.
     engine::RectTransform* targetRect = nullptr;

@@ -186,8 +186,28 @@ engine::Routine TutorialSystem::StartBoosterTutorial(int boosterID) {
     step.targetRect = gameUI && gameUI->board ? gameUI->board->GetRectTransform() : nullptr;
     step.textPosition = {0.0f, 1350.0f, 0.0f};
     step.text = BoosterTutorialText(boosterID);
+    step.keysText = step.text.empty() ? std::string()
+                                      : "Press " + std::to_string(BoosterSlot(boosterID) + 1) +
+                                            " to pick it up, move it with the arrow keys and "
+                                            "press Enter to drop it on the board!";
     tutorial.tutorialSteps.push_back(step);
     co_await Run(tutorial);
+}
+
+const std::string& TutorialSystem::TextFor(const TutorialStep& step) {
+    return engine::Input::KeyboardDriven() && !step.keysText.empty() ? step.keysText : step.text;
+}
+
+int TutorialSystem::BoosterSlot(int boosterID) const {
+    const OrbitUI::BoosterContainer* tray = gameUI ? gameUI->boosterContainer : nullptr;
+    if (tray) {
+        for (size_t i = 0; i < tray->boosters.size(); ++i) {
+            if (tray->boosters[i] && tray->boosters[i]->typeID == boosterID) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return boosterID;
 }
 
 std::string TutorialSystem::BoosterTutorialText(int boosterID) {
@@ -290,7 +310,7 @@ engine::Routine TutorialSystem::SwapTutorial(std::vector<TutorialStep> steps) {
         engine::RectTransform* startRect = GetPieceRect(startX, startY);
         engine::RectTransform* endRect = startRect;
         if (!step.text.empty()) {
-            co_await DisplayAnimatedText(step.text, step.textPosition);
+            co_await DisplayAnimatedText(TextFor(step), step.textPosition);
         } else {
             HideText();
         }
@@ -306,7 +326,7 @@ engine::Routine TutorialSystem::SwapTutorial(std::vector<TutorialStep> steps) {
                 AnimateFinger(Middle(*startRect), Middle(*endRect));
             }
             if (!next.text.empty()) {
-                co_await DisplayAnimatedText(next.text, step.textPosition);
+                co_await DisplayAnimatedText(TextFor(next), step.textPosition);
             }
         }
         SetPiecesInputActive(false);
@@ -403,7 +423,7 @@ engine::Routine TutorialSystem::BoosterTutorial(std::vector<TutorialStep> steps)
             board && board->centerPoint ? board->centerPoint->Position() : Middle(*endRect);
         AnimateFinger(from, to);
     }
-    co_await DisplayAnimatedText(step.text, step.textPosition);
+    co_await DisplayAnimatedText(TextFor(step), step.textPosition);
     if (tray) {
         tray->SetBoosterActive(step.boosterID, true);
     }

@@ -124,6 +124,10 @@ private:
     bool IsLevelCompleteWindowOpen() const;
     engine::Routine PlayOneBoardPass();
     static std::string BoosterTutorialText(int boosterID);
+    /// The step's text, or its keyboard wording while the player plays with the keys.
+    static const std::string& TextFor(const TutorialStep& step);
+    /// The tray place (0 to 2) of the booster kind, which its number key picks.
+    int BoosterSlot(int boosterID) const;
     static void SetInputActive(bool active);
 
     TutorialPrompt mPrompt;

@@ -393,6 +393,7 @@ TEST(InputLogTest, AnEndlessLineOrEndlessInputsAreRefusedAtTheirBound) {
             EXPECT_NE(std::string(error.what()).find(c.why), std::string::npos) << error.what();
         }
     }
+}
 
 TEST_F(AutoPlayTest, PlayedWithKeysAloneTheLevelsEndAsWithAFinger) {
     // Cursor keys, Enter and the booster keys go the same road as presses and drags, so the

@@ -22,6 +22,10 @@ public:
     static void AddFeeder(InputFeeder* feeder);
     static void RemoveFeeder(InputFeeder* feeder);
     static void RunFeeders();
+    /// Whether the player's last input came from the keyboard, so that texts can name keys
+    /// instead of gestures (set by the game's keyboard play).
+    static bool KeyboardDriven() { return sKeyboardDriven; }
+    static void SetKeyboardDriven(bool driven) { sKeyboardDriven = driven; }
 
     static InputState& State() { return sState; }
 
@@ -37,6 +41,7 @@ public:
 private:
     static InputState sState;
     static std::vector<InputFeeder*> sFeeders;
+    static inline bool sKeyboardDriven = false;
 };
 
 } // namespace engine
