@@ -1,9 +1,14 @@
 // Fills the preference store with whatever the bytes say under the keys the game reads (level,
 // score, boosters, volumes, flags, tutorial and cut-scene marks, and keys of its own), puts a
-// portable save text of further bytes in front of it, then starts the whole game headless on them,
-// earns a booster of each kind and finishes a level as a win does, and reads every setting back. It
-// must never crash, and what the game made of the values must be sane: no negative level, score or
-// booster count, and every volume a finite number.
+// portable save text of further bytes in front of it, and hands both to what reads them at a
+// launch: the settings, the level front end of the progress manager, the booster tray made by the
+// booster manager, the cut-scene and tutorial marks. Then it earns a booster of each kind and
+// finishes a level as a win does. It must never crash, and what the game made of the values must
+// be sane: no negative level, score or booster count, and every volume a finite number.
+//
+// The scene is built once and only its tray is made again per input, so an input costs what its
+// readers cost rather than a whole start-up (the whole start-up on hostile saves is a test of
+// its own).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -21,22 +26,17 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "level/BoosterManager.h"
-#include "level/LevelManager.h"
 #include "presentation/BoosterContainer.h"
 #include "progress/PlayerProgressManager.h"
 #include "save/BoosterSaveState.h"
+#include "save/CutSceneSaveState.h"
 #include "save/GameSaveData.h"
 #include "save/PlayerSaveState.h"
 #include "save/SettingsSaveState.h"
-#include "shell/OrbitAPI.h"
+#include "save/TutorialSaveState.h"
 #include "shell/OrbitConstants.h"
 
 namespace {
-
-// Enough for a first launch's held-back start (about 8.5 s at 60 frames a second) and the first
-// level's front end.
-constexpr int MAX_START_FRAMES = 900;
-constexpr int FRAMES_AFTER_START = 20;
 
 const char* const KNOWN_KEYS[] = {"level",    "score",     "booster0", "booster1", "booster2",
                                   "musicVol", "effectVol", "rated",    "test",     "saveFailed"};
@@ -64,12 +64,9 @@ void Fill(FuzzedDataProvider& input, engine::MemoryPreferenceStore& store) {
     }
 }
 
-struct Game {
-    Game(std::shared_ptr<engine::MemoryPreferenceStore> store, const std::string& portable) {
-        PlayerSaveState::UsePreferenceStore(std::move(store));
-        // What a cloud save would have handed over, read in front of the local values.
-        PlayerSaveState::gameSaveData = std::make_unique<GameSaveData>();
-        PlayerSaveState::gameSaveData->Deserialize(portable);
+/// The game's scene, built once, without its facade: nothing of the start-up runs.
+struct Stage {
+    Stage() {
         engine::HeadlessBackend::Options options;
         options.width = 540;
         options.height = 960;
@@ -79,13 +76,13 @@ struct Game {
         sceneOptions.withFacade = false;
         parts = content::BuildGameScene(engine->GetScene(), sceneOptions);
         parts.constants->OverrideAllAnimationSpeeds(0);
-        parts.api = parts.apiObject->AddComponent<OrbitAPI>();
     }
-    ~Game() {
-        engine.reset();
-        engine::TweenManager::Default().Clear();
-        PlayerSaveState::ResetSharedStores();
-        OrbitAPI::playerSaveState.reset();
+    /// Empties the tray, as a fresh launch finds it.
+    void ClearTray() {
+        OrbitUI::BoosterContainer* tray = parts.boosters;
+        for (OrbitUI::Booster* booster : tray->boosters)
+            booster->GetObject().DestroyImmediate();
+        tray->boosters.clear();
     }
     std::unique_ptr<engine::Engine> engine;
     content::GameScene parts;
@@ -99,55 +96,57 @@ void Check(bool sound) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
+    static Stage* stage = [] {
         engine::DebugLog::SetEchoToStderr(false);
         engine::DebugLog::SetRingCapacity(16);
-        return true;
+        return new Stage();
     }();
-    (void)quiet;
     FuzzedDataProvider input(data, size);
     auto store = std::make_shared<engine::MemoryPreferenceStore>();
-    // A device launched before, unless the bytes say otherwise: a first launch holds its start
-    // back for seconds, which would cost every input the same long wait.
-    store->SetInt("test", 1);
     Fill(input, *store);
+    PlayerSaveState::UsePreferenceStore(store);
+    // What a cloud save would have handed over, read in front of the local values.
+    PlayerSaveState::gameSaveData = std::make_unique<GameSaveData>();
+    PlayerSaveState::gameSaveData->Deserialize(input.ConsumeRandomLengthString(512));
 
+    // The settings, read back as the settings screen reads them.
+    struct {
+        float musicVolume = 1;
+        float effectsVolume = 1;
+    } settings;
     {
-        // The settings are read back as the settings screen reads them.
-        struct {
-            float musicVolume = 1;
-            float effectsVolume = 1;
-        } settings;
-        PlayerSaveState::UsePreferenceStore(store);
         SettingsSaveState saved(settings);
         Check(std::isfinite(saved.LoadVolume(SettingsSaveState::musicVolumeKey)));
         Check(std::isfinite(saved.LoadVolume(SettingsSaveState::effectsVolumeKey)));
         (void)saved.IsRated();
-        PlayerSaveState::ResetSharedStores();
+    }
+    for (int level = -1; level <= 12; ++level) {
+        (void)CutSceneSaveState().IsCutSceneCompleted("cutscene" + std::to_string(level));
+    }
+    for (int booster = -1; booster <= 3; ++booster) {
+        (void)TutorialSaveState().IsTutorialCompleted("boosterTutorial" + std::to_string(booster));
     }
 
-    Game game(store, input.ConsumeRandomLengthString(512));
-    int frame = 0;
-    while (frame < MAX_START_FRAMES && !game.parts.api->IsMainLoopRunning()) {
-        game.engine->RunFrame();
-        ++frame;
-    }
-    game.engine->RunFrames(FRAMES_AFTER_START);
-    LevelManager* level = game.parts.api->levelManager;
-    if (!level)
-        return 0;
-    // What a long match earns: one booster of each kind.
-    for (int type = 0; type < BoosterSaveState::SAVED_BOOSTER_TYPES; ++type)
-        level->boosterManager->AddToBooster(type, 1, true);
-    // What a won level adds.
-    PlayerProgressManager& progress = *level->playerProgressManager;
+    // The level front end, then what a won level adds.
+    PlayerProgressManager progress(nullptr, nullptr);
+    progress.UpdateLevel(progress.saveState->GetLevel(), false);
+    progress.UpdateScore(progress.saveState->GetScore(), false);
     progress.UpdateLevel(1, true);
     progress.UpdateScore(input.ConsumeIntegralInRange<int>(0, 100000), true);
-    Check(level->GetLevel() >= 0 && level->GetScore() >= 0);
-    (void)level->GetMovesAllowed(level->GetLevel());
-    if (game.parts.boosters) {
-        for (const OrbitUI::Booster* booster : game.parts.boosters->boosters)
+    Check(progress.GetLevel() >= 0 && progress.GetScore() >= 0);
+    Check(PlayerProgressSaveState().GetLevel() == progress.GetLevel());
+
+    // The tray as the booster manager makes it at a launch, and a booster of each kind earned.
+    stage->ClearTray();
+    {
+        BoosterManager boosters(stage->parts.boosters, nullptr);
+        boosters.CreateBoosters();
+        for (int type = 0; type < BoosterSaveState::SAVED_BOOSTER_TYPES; ++type)
+            boosters.AddToBooster(type, 1, true);
+        for (const OrbitUI::Booster* booster : stage->parts.boosters->boosters)
             Check(booster && booster->count >= 0);
     }
+    engine::TweenManager::Default().Clear();
+    PlayerSaveState::ResetSharedStores();
     return 0;
 }
