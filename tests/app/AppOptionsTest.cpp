@@ -66,3 +66,39 @@ TEST(AppOptionsTest, ShowTakesAKnownScreenAndNotWithNoMenu) {
         EXPECT_EQ(options.noMenu, c.noMenu) << what;
     }
 }
+
+TEST(AppOptionsTest, ValuesThatAreNotQuiteNumbersAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const std::string range = " is not a whole number from 0 to 18446744073709551615";
+    const std::vector<Case> cases = {
+        {{"--speed", "nan"}, "'nan' is not a finite number"},
+        {{"--speed", "inf"}, "'inf' is not a finite number"},
+        {{"--speed", "1x"}, "'1x' is not a finite number"},
+        {{"--seed", "-1"}, "'-1'"},
+        {{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
+        {{"--seed", ""}, "''"},
+        {{"--seed", "+5"}, "'+5'"},
+        {{"--seed", " 5"}, "' 5'"},
+        {{"--seed", "0x10"}, "'0x10'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
+        AppOptions options;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code = Parse(c.args, options);
+        const std::string said =
+            testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        EXPECT_GT(code, 0);
+        EXPECT_NE(said.find(c.why + (c.args[0] == "--seed" ? range : "")), std::string::npos)
+            << said;
+    }
+
+    AppOptions options;
+    ASSERT_EQ(Parse({"--seed", "18446744073709551615", "--speed", "0.25"}, options), -1);
+    EXPECT_EQ(options.seed, 18446744073709551615ull);
+    EXPECT_EQ(options.speed, 0.25f);
+}

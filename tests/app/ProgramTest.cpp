@@ -1,7 +1,5 @@
 // orbit-garden run as a separate process, as `make run` and the CI captures run it.
 
-#include "AppOptions.h"
-
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -258,50 +256,4 @@ TEST_F(ProgramTest, TheLogIsQuietUnlessAskedAndTheVersionIsPrinted) {
     const std::string command = std::string(ORBIT_GARDEN_PROGRAM) + " --version > " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile(out).rfind("orbit-garden ", 0), 0u) << ReadFile(out);
-}
-
-TEST(AppOptionsTest, ValuesThatAreNotQuiteNumbersAreUsageErrors) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* why;
-    };
-    const std::string range = " is not a whole number from 0 to 18446744073709551615";
-    const std::vector<Case> cases = {
-        {{"--speed", "nan"}, "'nan' is not a finite number"},
-        {{"--speed", "inf"}, "'inf' is not a finite number"},
-        {{"--speed", "1x"}, "'1x' is not a finite number"},
-        {{"--seed", "-1"}, "'-1'"},
-        {{"--seed", "18446744073709551616"}, "'18446744073709551616'"},
-        {{"--seed", ""}, "''"},
-        {{"--seed", "+5"}, "'+5'"},
-        {{"--seed", " 5"}, "' 5'"},
-        {{"--seed", "0x10"}, "'0x10'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
-        std::vector<std::string> all = {"orbit-garden"};
-        all.insert(all.end(), c.args.begin(), c.args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        AppOptions options;
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        const int code = ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options);
-        const std::string said =
-            testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
-        EXPECT_GT(code, 0);
-        EXPECT_NE(said.find(c.why + (c.args[0] == "--seed" ? range : "")), std::string::npos)
-            << said;
-    }
-
-    std::vector<std::string> all = {"orbit-garden", "--seed", "18446744073709551615", "--speed",
-                                    "0.25"};
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    AppOptions options;
-    ASSERT_EQ(ParseAppOptions(static_cast<int>(argv.size()), argv.data(), options), -1);
-    EXPECT_EQ(options.seed, 18446744073709551615ull);
-    EXPECT_EQ(options.speed, 0.25f);
 }

@@ -528,7 +528,8 @@ TEST(SqlitePreferenceStore, ADatabaseOfAnotherProgramIsLeftByteForByte) {
         auto store = OpenPreferenceStore(dir.Path());
         EXPECT_EQ(store->Status(), PreferenceStatus::MEMORY_ONLY);
         EXPECT_TRUE(DebugLog::Contains("a database of another program"));
-        store->SetInt("level", 3);
+        EXPECT_FALSE(store->SetInt("level", 3)) << "kept only for the run";
+        EXPECT_EQ(store->GetInt("level"), 3);
         store->Flush();
         store.reset();
         EXPECT_EQ(ReadAll(dir.File()), before);

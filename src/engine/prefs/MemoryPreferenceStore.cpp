@@ -21,12 +21,12 @@ std::string MemoryPreferenceStore::GetString(std::string_view key,
 
 bool MemoryPreferenceStore::SetInt(std::string_view key, int value) {
     mEntries.insert_or_assign(std::string(key), value);
-    return true;
+    return Kept();
 }
 
 bool MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
     mEntries.insert_or_assign(std::string(key), std::string(value));
-    return true;
+    return Kept();
 }
 
 bool MemoryPreferenceStore::HasKey(std::string_view key) const {
@@ -37,12 +37,12 @@ bool MemoryPreferenceStore::DeleteKey(std::string_view key) {
     auto it = mEntries.find(key);
     if (it != mEntries.end())
         mEntries.erase(it);
-    return true;
+    return Kept();
 }
 
 bool MemoryPreferenceStore::DeleteAll() {
     mEntries.clear();
-    return true;
+    return Kept();
 }
 
 } // namespace engine

@@ -26,6 +26,9 @@ public:
     PreferenceStatus Status() const override { return mStatus; }
 
 private:
+    /// A store that stands in for a file that could not be had stores nothing for good.
+    bool Kept() const { return mStatus != PreferenceStatus::MEMORY_ONLY; }
+
     std::map<std::string, std::variant<int, std::string>, std::less<>> mEntries;
     PreferenceStatus mStatus;
 };
