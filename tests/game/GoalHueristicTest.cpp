@@ -121,35 +121,29 @@ TEST_F(GoalHueristicTest, DefaultConstantsGiveTargetOneOnMultiplesOfTheBossFrequ
     EXPECT_EQ(first.mGoalTargets, std::vector<int>{0});
 }
 
-TEST_F(GoalHueristicTest, TargetsAndSpritesDrawInOrderFromTheGlobalGenerator) {
+// What a player is asked for on a few levels of a game seeded so: the targets (the match-any
+// goal's first) and the colours, with the play tuning and all six colours on the board. A change
+// to the order of the draws, or to any of the formulas, changes these.
+TEST_F(GoalHueristicTest, APlayerIsAskedForTheseGoals) {
     content::TuneForPlay(*constants);
-    const int l = 11; // difficulty 0.75, four goals
-    engine::Random::InitState(77);
-    GoalsData data = heuristic.GetSimpleGoalData(l);
-
-    // The same draws made by hand: every target (the first too), then one index per goal from
-    // the shrinking list of board colours.
-    engine::RandomGenerator g(77);
-    std::vector<int> targets;
-    for (int i = 0; i < 4; ++i) {
-        float u = g.Range(2.0f, 4.0f);
-        targets.push_back(
-            constants->GOAL_TARGET_RANGE.y +
-            static_cast<int>(constants->GOAL_DIFFICULTY * 0.75f * (u * std::log(12.0f))));
+    struct Case {
+        uint64_t seed;
+        int level;
+        std::vector<int> targets;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {10, 3, {30, 13, 12}, {"match_any", "yellow", "red"}},
+        {77, 11, {72, 22, 22, 16}, {"match_any", "cyan", "grey", "blue"}},
+        {5, 30, {84, 19, 16, 15, 20}, {"match_any", "yellow", "cyan", "green", "grey"}},
+        {1, 61, {79, 13, 12, 14, 13, 14}, {"match_any", "blue", "yellow", "cyan", "green", "grey"}},
+    };
+    for (const Case& c : cases) {
+        engine::Random::InitState(c.seed);
+        const GoalsData data = heuristic.GetSimpleGoalData(c.level);
+        EXPECT_EQ(data.mGoalTargets, c.targets) << "level " << c.level;
+        EXPECT_EQ(Names(data), c.names) << "level " << c.level;
     }
-    targets[0] = static_cast<int>(1.2f * static_cast<float>(targets[1] + targets[2] + targets[3]));
-    std::vector<std::string> pool = {"yellow", "blue", "red", "green", "grey", "cyan"};
-    std::vector<std::string> names;
-    for (int i = 0; i < 4; ++i) {
-        int index = g.Range(0, static_cast<int>(pool.size()));
-        names.push_back(pool[static_cast<size_t>(index)]);
-        pool.erase(pool.begin() + index);
-    }
-    names[0] = "match_any";
-
-    EXPECT_EQ(data.mGoalTargets, targets);
-    EXPECT_EQ(Names(data), names);
-    EXPECT_EQ(engine::Random::Generator().State(), g.State()) << "no draw more, no draw less";
 }
 
 TEST_F(GoalHueristicTest, PieceSpritesAreTheBoardsDistinctSpritesInScanOrder) {

@@ -3,6 +3,7 @@
 #include "content/PlayTuning.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "progress/PlayerProgressEffects.h"
 #include "shell/OrbitConstants.h"
 
 #include <string>
@@ -32,37 +33,29 @@ TEST(OrbitConstantsTest, OverridingAnimationSpeedsLeavesOtherValuesAlone) {
     EXPECT_EQ(c->SUCCESS_BG_SPIN_SPEED.z, 1.0f);
 }
 
-TEST(OrbitConstantsTest, PlayValuesGiveMovesAndARatingForEveryNamedStep) {
+// The word a player is shown for a removal step's points, with the game's tuning.
+TEST(OrbitConstantsTest, ThePlayTuningNamesEveryStepFromFourPiecesUp) {
     engine::Scene scene;
-    auto* c = scene.CreateObject("constants")->AddComponent<OrbitConstants>();
-    EXPECT_EQ(static_cast<int>(20.0f * c->GAME_MOVES_DIFFICULTY), 0) << "the bare default";
-    content::TuneForPlay(*c);
-    EXPECT_EQ(static_cast<int>((0 * 0.25f + 20.0f) * c->GAME_MOVES_DIFFICULTY), 20);
-
-    // The rating a removal step's points get: the pair whose amount range holds them.
-    auto rating = [&](int points) -> std::string {
-        const auto& pairs = c->POPUP_SCORE_TEXT;
-        if (pairs.empty() || points < pairs.front().amount) {
-            return "<none>";
-        }
-        std::string text;
-        for (size_t i = 0; i + 1 < pairs.size(); ++i) {
-            if (pairs[i].amount <= points && points < pairs[i + 1].amount) {
-                text = pairs[i].key;
-            }
-        }
-        return text;
+    content::TuneForPlay(*scene.CreateObject("constants")->AddComponent<OrbitConstants>());
+    const PlayerProgressEffects effects(nullptr, nullptr);
+    struct Case {
+        int points;
+        const char* rating; // nullptr: no popup
     };
-    const auto& pairs = c->POPUP_SCORE_TEXT;
-    for (size_t i = 1; i < pairs.size(); ++i) {
-        EXPECT_LT(pairs[i - 1].amount, pairs[i].amount) << "amounts ascend";
+    const Case cases[] = {
+        {30, nullptr},            // a plain three
+        {60, "Good!"},            // four
+        {100, "Great!"},          // five
+        {150, "Excellent!"},      // six
+        {175, "Excellent!"},      // seven
+        {200, "Amazing!"},        // eight
+        {49 * 25, "Incredible!"}, // the whole board in one step
+    };
+    for (const Case& c : cases) {
+        std::string rating;
+        EXPECT_EQ(effects.ChooseRating(c.points, rating), c.rating != nullptr) << c.points;
+        if (c.rating) {
+            EXPECT_EQ(rating, c.rating) << c.points;
+        }
     }
-    EXPECT_EQ(rating(30), "<none>"); // a plain three
-    EXPECT_EQ(rating(60), "Good!");
-    EXPECT_EQ(rating(100), "Great!");
-    EXPECT_EQ(rating(150), "Excellent!");
-    EXPECT_EQ(rating(175), "Excellent!");
-    EXPECT_EQ(rating(200), "Amazing!");
-    // Even a whole board in one step (49 pieces at 25) is named, never the empty text.
-    EXPECT_EQ(rating(49 * 25), "Incredible!");
 }

@@ -7,19 +7,8 @@
 
 namespace engine {
 
-std::vector<CanvasGroup*>& CanvasGroup::Registry() {
-    static std::vector<CanvasGroup*> groups;
-    return groups;
-}
-
-CanvasGroup::CanvasGroup() {
-    Registry().push_back(this);
-}
-
-CanvasGroup::~CanvasGroup() {
-    auto& all = Registry();
-    all.erase(std::find(all.begin(), all.end(), this));
-}
+CanvasGroup::CanvasGroup() = default;
+CanvasGroup::~CanvasGroup() = default;
 
 void CanvasGroup::SetAlpha(float alpha) {
     mAlpha = Mathf::Clamp01(alpha);
@@ -55,7 +44,7 @@ void ForEachGroup(const std::vector<CanvasGroup*>& groups, const SceneObject& ob
 
 float CanvasGroup::AlphaAt(const SceneObject& object) {
     float alpha = 1.0f;
-    ForEachGroup(Registry(), object, [&](const CanvasGroup& g) {
+    ForEachGroup(All(), object, [&](const CanvasGroup& g) {
         alpha *= g.Alpha();
         return true;
     });
@@ -64,7 +53,7 @@ float CanvasGroup::AlphaAt(const SceneObject& object) {
 
 bool CanvasGroup::InteractableAt(const SceneObject& object) {
     bool interactable = true;
-    ForEachGroup(Registry(), object, [&](const CanvasGroup& g) {
+    ForEachGroup(All(), object, [&](const CanvasGroup& g) {
         interactable = g.Interactable();
         return interactable;
     });
@@ -73,7 +62,7 @@ bool CanvasGroup::InteractableAt(const SceneObject& object) {
 
 bool CanvasGroup::BlocksRaycastsAt(const SceneObject& object) {
     bool blocks = true;
-    ForEachGroup(Registry(), object, [&](const CanvasGroup& g) {
+    ForEachGroup(All(), object, [&](const CanvasGroup& g) {
         blocks = g.BlocksRaycasts();
         return blocks;
     });

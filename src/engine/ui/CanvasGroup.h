@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Registration.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
@@ -14,6 +15,8 @@ class CanvasGroup : public Component {
 public:
     CanvasGroup();
     ~CanvasGroup() override;
+    /// Every group that exists, in the order they were made.
+    static const std::vector<CanvasGroup*>& All() { return Registration<CanvasGroup>::All(); }
 
     float Alpha() const { return mAlpha; }
     /// Clamped to 0..1.
@@ -35,7 +38,7 @@ public:
     static bool BlocksRaycastsAt(const SceneObject& object);
 
 private:
-    static std::vector<CanvasGroup*>& Registry();
+    Registration<CanvasGroup> mRegistration{this};
 
     float mAlpha = 1.0f;
     bool mInteractable = true;

@@ -11,19 +11,8 @@
 
 namespace engine {
 
-std::vector<Graphic*>& Graphic::Registry() {
-    static std::vector<Graphic*> graphics;
-    return graphics;
-}
-
-Graphic::Graphic() {
-    Registry().push_back(this);
-}
-
-Graphic::~Graphic() {
-    auto& all = Registry();
-    all.erase(std::find(all.begin(), all.end(), this));
-}
+Graphic::Graphic() = default;
+Graphic::~Graphic() = default;
 
 Color Graphic::DrawColor() const {
     Color c = mColor * mStateTint;

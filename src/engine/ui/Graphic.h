@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Registration.h"
 #include "engine/render/Color.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Component.h"
@@ -22,7 +23,7 @@ public:
     ~Graphic() override;
 
     /// Every graphic that exists, in the order they were made (the event system's candidates).
-    static const std::vector<Graphic*>& All() { return Registry(); }
+    static const std::vector<Graphic*>& All() { return Registration<Graphic>::All(); }
 
     Color GetColor() const { return mColor; }
     void SetColor(Color color) { mColor = color; }
@@ -61,7 +62,7 @@ protected:
     virtual void DrawGraphic(DrawList& list) = 0;
 
 private:
-    static std::vector<Graphic*>& Registry();
+    Registration<Graphic> mRegistration{this};
 
     Color mColor = Color::White();
     Color mStateTint = Color::White();

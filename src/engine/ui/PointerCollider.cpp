@@ -9,19 +9,8 @@
 
 namespace engine {
 
-std::vector<PointerCollider*>& PointerCollider::Registry() {
-    static std::vector<PointerCollider*> colliders;
-    return colliders;
-}
-
-PointerCollider::PointerCollider() {
-    Registry().push_back(this);
-}
-
-PointerCollider::~PointerCollider() {
-    auto& all = Registry();
-    all.erase(std::find(all.begin(), all.end(), this));
-}
+PointerCollider::PointerCollider() = default;
+PointerCollider::~PointerCollider() = default;
 
 bool PointerCollider::ContainsLocal(Vector2 local) const {
     const Vector2 d = local - mOffset;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Registration.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
@@ -18,7 +19,9 @@ public:
 
     PointerCollider();
     ~PointerCollider() override;
-    static const std::vector<PointerCollider*>& All() { return Registry(); }
+    static const std::vector<PointerCollider*>& All() {
+        return Registration<PointerCollider>::All();
+    }
 
     Shape GetShape() const { return mShape; }
     void SetShape(Shape shape) { mShape = shape; }
@@ -38,7 +41,7 @@ public:
     bool Raycast(const Camera& camera, Vector2 screenPoint) const;
 
 private:
-    static std::vector<PointerCollider*>& Registry();
+    Registration<PointerCollider> mRegistration{this};
 
     Shape mShape = Shape::BOX;
     Vector2 mOffset;
