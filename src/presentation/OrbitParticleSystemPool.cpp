@@ -37,45 +37,19 @@ bool OrbitParticleSystemPool::AddParticleSystem() {
         return false;
     }
     copy->GetTransform().SetPosition({0, 0, 0});
-    mUnusedParticleSystems.push_back({effect, effect->Watch()});
+    mLists.AddSpare(effect, effect->Watch());
     effect->SetPool(this, mName);
     copy->SetActive(false);
     return true;
 }
 
 OrbitUI::OrbitParticleSystem* OrbitParticleSystemPool::GetParticleSystem() {
-    Prune(mUnusedParticleSystems);
-    if (mUnusedParticleSystems.empty()) {
-        ++mNumUnexpectedParticleSystemsAdded;
-        AddParticleSystem();
-        Prune(mInUseParticleSystems);
-        mLog.Log("Num unexpected particle systems added for type: " + mName +
-                 " total for this type: " + std::to_string(mInUseParticleSystems.size()));
-    }
-    if (mUnusedParticleSystems.empty()) {
-        return nullptr;
-    }
-    Entry entry = mUnusedParticleSystems.front();
-    mUnusedParticleSystems.erase(mUnusedParticleSystems.begin());
-    mInUseParticleSystems.push_back(entry);
-    return entry.ps;
+    return mLists.Take([this] { AddParticleSystem(); }, Gone, mLog, mName);
 }
 
 void OrbitParticleSystemPool::ReturnParticleSystem(OrbitUI::OrbitParticleSystem* ps) {
     if (!ps) {
         return;
     }
-    auto it =
-        std::find_if(mInUseParticleSystems.begin(), mInUseParticleSystems.end(),
-                     [ps](const Entry& e) { return e.watch.Alive() && e.ps->mName == ps->mName; });
-    if (it == mInUseParticleSystems.end()) {
-        return;
-    }
-    Entry entry = *it;
-    mInUseParticleSystems.erase(it);
-    mUnusedParticleSystems.push_back(entry);
-}
-
-void OrbitParticleSystemPool::Prune(std::vector<Entry>& list) {
-    std::erase_if(list, [](const Entry& e) { return !e.watch.Alive(); });
+    mLists.GiveBack([ps](const Entry& e) { return e.watch.Alive() && e.item->mName == ps->mName; });
 }

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "engine/Lifetime.h"
 #include "engine/scene/Prefab.h"
+#include "presentation/PoolLists.h"
 
 #include <string>
 #include <vector>
@@ -34,25 +35,20 @@ public:
     void ReturnParticleSystem(OrbitUI::OrbitParticleSystem* ps);
 
     const std::string& Name() const { return mName; }
-    int InUseCount() const { return static_cast<int>(mInUseParticleSystems.size()); }
-    int UnusedCount() const { return static_cast<int>(mUnusedParticleSystems.size()); }
-    int NumUnexpectedAdded() const { return mNumUnexpectedParticleSystemsAdded; }
+    int InUseCount() const { return static_cast<int>(mLists.InUse().size()); }
+    int UnusedCount() const { return static_cast<int>(mLists.Unused().size()); }
+    int NumUnexpectedAdded() const { return mLists.NumUnexpectedAdded(); }
     engine::LifetimeWatch Watch() const { return mLifetime.Watch(); }
 
 private:
-    struct Entry {
-        OrbitUI::OrbitParticleSystem* ps = nullptr;
-        engine::LifetimeWatch watch;
-    };
-    static void Prune(std::vector<Entry>& list);
+    using Entry = PoolLists<OrbitUI::OrbitParticleSystem>::Entry;
+    static bool Gone(const Entry& entry) { return !entry.watch.Alive(); }
 
-    std::vector<Entry> mUnusedParticleSystems;
-    std::vector<Entry> mInUseParticleSystems;
+    PoolLists<OrbitUI::OrbitParticleSystem> mLists;
     engine::Prefab mParticleSystem;
     std::string mName;
     engine::SceneObject* mParent = nullptr;
     engine::LifetimeWatch mParentWatch;
     Logger mLog;
-    int mNumUnexpectedParticleSystemsAdded = 0;
     engine::Lifetime mLifetime;
 };

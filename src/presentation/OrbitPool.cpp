@@ -29,61 +29,47 @@ bool OrbitPool::AddToPool() {
         return false;
     }
     copy->SetActive(false);
-    mUnusedObjs.push_back({copy, copy->Watch()});
+    mLists.AddSpare(copy, copy->Watch());
     return true;
 }
 
 engine::SceneObject* OrbitPool::Pop() {
-    Prune(mUnusedObjs);
-    if (mUnusedObjs.empty()) {
-        ++mNumUnexpectedParticleSystemsAdded;
-        AddToPool();
-        Prune(mInUseObjs);
-        mLog.Log("Num unexpected particle systems added for type: " + mObj.Name() +
-                 " total for this type: " + std::to_string(mInUseObjs.size()));
+    engine::SceneObject* object = mLists.Take([this] { AddToPool(); }, Gone, mLog, mObj.Name());
+    if (object) {
+        object->SetActive(true);
     }
-    if (mUnusedObjs.empty()) {
-        return nullptr;
-    }
-    Entry entry = mUnusedObjs.front();
-    mUnusedObjs.erase(mUnusedObjs.begin());
-    mInUseObjs.push_back(entry);
-    entry.object->SetActive(true);
-    return entry.object;
+    return object;
 }
 
 bool OrbitPool::ReturnToPool(engine::SceneObject* obj) {
-    Prune(mInUseObjs);
-    auto it = std::find_if(mInUseObjs.begin(), mInUseObjs.end(),
-                           [obj](const Entry& e) { return e.object == obj; });
-    if (!obj || it == mInUseObjs.end()) {
+    mLists.ForgetHandedOut(Gone);
+    engine::SceneObject* back =
+        obj ? mLists.GiveBack([obj](const Entry& e) { return e.item == obj; }) : nullptr;
+    if (!back) {
         mLog.Log("Returned an object this pool did not hand out: " +
                  (obj ? obj->Name() : std::string("none")));
         return false;
     }
-    Entry entry = *it;
-    mInUseObjs.erase(it);
-    entry.object->SetActive(false);
-    mUnusedObjs.push_back(entry);
+    back->SetActive(false);
     return true;
 }
 
 int OrbitPool::InUseCount() const {
-    return static_cast<int>(std::count_if(mInUseObjs.begin(), mInUseObjs.end(),
+    return static_cast<int>(std::count_if(mLists.InUse().begin(), mLists.InUse().end(),
                                           [](const Entry& e) { return e.Alive(); }));
 }
 
 int OrbitPool::UnusedCount() const {
-    return static_cast<int>(std::count_if(mUnusedObjs.begin(), mUnusedObjs.end(),
+    return static_cast<int>(std::count_if(mLists.Unused().begin(), mLists.Unused().end(),
                                           [](const Entry& e) { return e.Alive(); }));
 }
 
 std::vector<engine::SceneObject*> OrbitPool::AllObjects() const {
     std::vector<engine::SceneObject*> out;
-    for (const auto* list : {&mUnusedObjs, &mInUseObjs}) {
+    for (const auto* list : {&mLists.Unused(), &mLists.InUse()}) {
         for (const Entry& e : *list) {
             if (e.Alive()) {
-                out.push_back(e.object);
+                out.push_back(e.item);
             }
         }
     }
@@ -91,14 +77,14 @@ std::vector<engine::SceneObject*> OrbitPool::AllObjects() const {
 }
 
 void OrbitPool::DestroyUnused() {
-    for (const Entry& e : mUnusedObjs) {
+    for (const Entry& e : mLists.Unused()) {
         if (e.Alive()) {
-            e.object->Destroy();
+            e.item->Destroy();
         }
     }
-    mUnusedObjs.clear();
+    mLists.ClearUnused();
 }
 
-void OrbitPool::Prune(std::vector<Entry>& list) {
-    std::erase_if(list, [](const Entry& e) { return !e.Alive() || e.object->MarkedForDestroy(); });
+bool OrbitPool::Gone(const Entry& entry) {
+    return !entry.Alive() || entry.item->MarkedForDestroy();
 }

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "engine/Lifetime.h"
 #include "engine/scene/Prefab.h"
+#include "presentation/PoolLists.h"
 
 #include <vector>
 
@@ -14,13 +15,6 @@ class SceneObject;
 /// Runs dry gracefully: a request on an empty pool makes one more copy and says so in the log.
 class OrbitPool {
 public:
-    /// One pooled object, with a watch because a copy may be destroyed while handed out.
-    struct Entry {
-        engine::SceneObject* object = nullptr;
-        engine::LifetimeWatch watch;
-        bool Alive() const { return object && watch.Alive(); }
-    };
-
     /// Makes initial_size copies of obj under parent (nullptr: as roots).
     OrbitPool(engine::Prefab obj, engine::SceneObject* parent, int initial_size);
     virtual ~OrbitPool() = default;
@@ -38,22 +32,20 @@ public:
 
     int InUseCount() const;
     int UnusedCount() const;
-    int NumUnexpectedAdded() const { return mNumUnexpectedParticleSystemsAdded; }
+    int NumUnexpectedAdded() const { return mLists.NumUnexpectedAdded(); }
     /// Every copy that still exists, spare ones first (e.g. to clear them away).
     std::vector<engine::SceneObject*> AllObjects() const;
     /// Destroys the spare copies; the handed-out ones are left to their users.
     void DestroyUnused();
 
 protected:
-    std::vector<Entry> mInUseObjs;
-    std::vector<Entry> mUnusedObjs;
+    using Entry = PoolLists<engine::SceneObject>::Entry;
+    /// An object destroyed behind the pool's back, or on its way out.
+    static bool Gone(const Entry& entry);
+
+    PoolLists<engine::SceneObject> mLists;
     engine::Prefab mObj;
     engine::SceneObject* mParent = nullptr;
     engine::LifetimeWatch mParentWatch;
     Logger mLog;
-    int mNumUnexpectedParticleSystemsAdded = 0;
-
-private:
-    /// Drops entries whose object was destroyed behind the pool's back.
-    static void Prune(std::vector<Entry>& list);
 };
