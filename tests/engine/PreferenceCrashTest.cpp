@@ -118,7 +118,7 @@ TEST(PreferenceCrash, KilledWritersLoseNothingThatReturned) {
     fs::remove_all(dir, ec);
 }
 
-// Two processes writing the same file at once: every set succeeds and the file stays sound.
+// Two processes writing the same file at once: every value reaches it and the file stays sound.
 TEST(PreferenceCrash, TwoProcessesShareOneFile) {
     const std::string dir = MakeTempDir();
     ASSERT_FALSE(dir.empty());
@@ -128,14 +128,20 @@ TEST(PreferenceCrash, TwoProcessesShareOneFile) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // Each waits for the other about a second at most; a set that meets the other's
+            // write lock for longer waits to be written at a later set or flush, never lost.
             auto store = OpenPreferenceStore(dir);
-            if (store->Status() != PreferenceStatus::OK)
+            if (store->Status() != PreferenceStatus::OK &&
+                store->Status() != PreferenceStatus::IN_USE)
                 _exit(2);
             for (int n = 0; n < sets; ++n) {
                 const std::string own = "p" + std::to_string(id) + "_" + std::to_string(n % 20);
-                if (!store->SetInt(own, n) || !store->SetInt("shared", id * 1000 + n))
-                    _exit(3);
+                store->SetInt(own, n);
+                store->SetInt("shared", id * 1000 + n);
             }
+            for (int tries = 0; !store->Flush(); ++tries)
+                if (tries == 100)
+                    _exit(3);
             _exit(0);
         }
         children.push_back(child);
