@@ -16,7 +16,7 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/BoardPropertyTest.cpp
 )
 # The orbit-board script interpreter, when the tools are built.
-if(TARGET orbit_board_script)
+if(ORBIT_BUILD_TOOLS)
     list(APPEND ORBIT_MODEL_TEST_SOURCES model/BoardScriptTest.cpp)
 endif()
 list(TRANSFORM ORBIT_MODEL_TEST_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
