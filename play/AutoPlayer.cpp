@@ -794,6 +794,12 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
         record.width = gameOptions.width;
         record.height = gameOptions.height;
         record.saved = SavedValues(*gameOptions.store);
+        record.services = std::string(platform::ServicesModeName(options.services));
+        platform::Bytes cloud;
+        if (gameOptions.cloud->Load(PlayerSaveState::SAVE_GAME_NAME, cloud).empty() &&
+            !cloud.empty()) {
+            record.cloud = std::string(cloud.begin(), cloud.end());
+        }
     }
     ScenarioGame game(gameOptions);
     Session session(game, options.log, options.progress, options.record, options.checkInvariants);
@@ -892,7 +898,15 @@ AutoPlayResult Replay(const InputLog& log, std::ostream* jsonLog, std::ostream* 
             store->DeleteKey(value.key);
         }
     }
-    ScenarioGame::Options options = GameOptions(store, log.seed, log.speed);
+    // And the cloud's into a cloud of its own.
+    auto cloud = std::make_shared<platform::MemoryCloud>();
+    if (log.cloud) {
+        cloud->Store(PlayerSaveState::SAVE_GAME_NAME,
+                     platform::Bytes(log.cloud->begin(), log.cloud->end()));
+    }
+    ScenarioGame::Options options = GameOptions(store, log.seed, log.speed, cloud);
+    options.services =
+        platform::ParseServicesMode(log.services).value_or(platform::ServicesMode::SIGNED_IN);
     options.width = log.width;
     options.height = log.height;
     ScenarioGame game(options);

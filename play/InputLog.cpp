@@ -1,5 +1,7 @@
 #include "play/InputLog.h"
 
+#include "platform/GameServices.h"
+
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -18,6 +20,10 @@ constexpr std::string_view MAGIC = "orbit-input 1";
 constexpr size_t MAX_EVENTS = 4'000'000;
 constexpr size_t MAX_LINE = 4096;
 constexpr size_t MAX_SAVED = 256;
+// The cloud text goes in pieces of this many characters, one line each, so no line is too long.
+constexpr size_t CLOUD_PIECE = 1024;
+// A cloud saved game is never larger.
+constexpr size_t MAX_CLOUD = 1 << 20;
 constexpr int MAX_SCREEN = 16384;
 
 const char* KindName(InputEvent::Kind kind) {
@@ -186,6 +192,13 @@ void WriteInputLog(std::ostream& out, const InputLog& log) {
             out << "none " << value.key << "\n";
         }
     }
+    out << "services " << log.services << "\n";
+    if (log.cloud) {
+        out << "cloud\n";
+        for (size_t at = 0; at < log.cloud->size(); at += CLOUD_PIECE) {
+            out << "cloud+ " << EscapeText(log.cloud->substr(at, CLOUD_PIECE)) << "\n";
+        }
+    }
     // Every digit of a position, so that the finger lands where it did.
     std::ostringstream events;
     events.precision(std::numeric_limits<float>::max_digits10);
@@ -239,6 +252,34 @@ InputLog ReadInputLog(std::istream& in) {
                 reader.Fail("the run ends before its last input");
             }
             break;
+        }
+        if (!f.empty() && (f[0] == "services" || f[0] == "cloud" || f[0] == "cloud+")) {
+            if (!log.events.empty()) {
+                reader.Fail("the services and the cloud come before the inputs");
+            }
+            if (f[0] == "services") {
+                if (f.size() != 2 || !platform::ParseServicesMode(f[1])) {
+                    reader.Fail("expected 'services signed-in|signed-out|open-fails|read-fails|"
+                                "write-fails'");
+                }
+                log.services = std::string(f[1]);
+            } else if (f[0] == "cloud") {
+                if (f.size() != 1 || log.cloud) {
+                    reader.Fail("expected one 'cloud' line");
+                }
+                log.cloud.emplace();
+            } else {
+                if (!log.cloud) {
+                    reader.Fail("a 'cloud+' line before the 'cloud' line");
+                }
+                const size_t at = line.find(' ');
+                *log.cloud += UnescapeText(reader, at == std::string::npos ? std::string()
+                                                                           : line.substr(at + 1));
+                if (log.cloud->size() > MAX_CLOUD) {
+                    reader.Fail("the cloud text is larger than 1 MB");
+                }
+            }
+            continue;
         }
         if (!f.empty() && (f[0] == "int" || f[0] == "text" || f[0] == "none")) {
             if (!log.events.empty()) {

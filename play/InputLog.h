@@ -36,6 +36,10 @@ struct InputLog {
     int width = 1080;
     int height = 1920;
     std::vector<SavedValue> saved;
+    /// How the game services behaved, and the cloud saved game's text at the start (none: the
+    /// cloud held no saved game).
+    std::string services = "signed-in";
+    std::optional<std::string> cloud;
     std::vector<InputEvent> events;
     long endFrame = 0;
     bool operator==(const InputLog&) const = default;

@@ -98,6 +98,9 @@ private:
 
     /// The cloud's answers come between frames; one for a save state that is gone is dropped.
     engine::Lifetime mLifetime;
+    /// While a level end's save is on its way to the cloud, a closing game waits for it; the
+    /// write asked for now carries the hold on to its answer.
+    std::shared_ptr<void> mWriteHold;
 
     /// Stores dropped while a save state lives are made again on first use, never dereferenced.
     static void MakeSharedStores();

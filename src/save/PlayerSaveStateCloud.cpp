@@ -4,6 +4,7 @@
 #include "save/PlayerSaveState.h"
 
 #include "engine/DebugLog.h"
+#include "engine/app/Application.h"
 #include "engine/time/Time.h"
 #include "platform/GameServices.h"
 #include "platform/Toasts.h"
@@ -24,6 +25,14 @@ std::string Now() {
 void Log(const std::string& line) {
     engine::DebugLog::Log(line);
 }
+
+/// Holds a closing game open while it lives.
+struct QuitHold {
+    QuitHold() { engine::Application::HoldQuit(); }
+    ~QuitHold() { engine::Application::ReleaseQuit(); }
+    QuitHold(const QuitHold&) = delete;
+    QuitHold& operator=(const QuitHold&) = delete;
+};
 
 } // namespace
 
@@ -139,16 +148,20 @@ void PlayerSaveState::SaveToCloud() {
     }
     isSaveCloudPending = true;
     try {
+        // A game closed now stays open until the write has been answered.
+        auto hold = std::make_shared<QuitHold>();
         Client().Open(SAVE_GAME_NAME,
-                      [this, watch = mLifetime.Watch()](platform::SavedGameHandle game,
-                                                        const std::string& error) {
+                      [this, watch = mLifetime.Watch(), hold](platform::SavedGameHandle game,
+                                                              const std::string& error) {
                           if (!watch.Alive()) {
                               return;
                           }
                           if (error.empty() && game) {
                               Log("Save to cloud EE callback 1, no error ");
                               cloudSavedGame = game;
+                              mWriteHold = hold;
                               SaveGameAsByteArray();
+                              mWriteHold.reset();
                           } else {
                               Log("Save to cloud EE callback 2, error: " + error);
                           }
@@ -184,8 +197,8 @@ void PlayerSaveState::SaveGame(const platform::Bytes& data) {
     }
     Log("SaveGame 3: save game is open so we are saving " + count);
     Client().Write(cloudSavedGame, data,
-                   [this, watch = mLifetime.Watch()](platform::SavedGameHandle game,
-                                                     const std::string& error) {
+                   [this, watch = mLifetime.Watch(),
+                    hold = mWriteHold](platform::SavedGameHandle game, const std::string& error) {
                        if (watch.Alive()) {
                            OnSave(game, error);
                        }

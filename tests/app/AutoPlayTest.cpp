@@ -184,6 +184,12 @@ TEST_F(AutoPlayTest, AFewLevelsWriteOneValidLinePerLevelAndASummary) {
 }
 
 TEST_F(AutoPlayTest, ARecordedRunReplaysToTheSameStateAndAnEditedOneDoesNot) {
+    // The player's cloud saved game is further on than the device: the run starts from it, and
+    // so must its replay.
+    const fs::path cloud = Path("recorded") / "cloud";
+    fs::create_directories(cloud);
+    std::ofstream(cloud / "lanternmoonworksorbitgarden")
+        << "level:System.Int32_2;score:System.Int32_800;booster0:System.Int32_1;";
     const Outcome recorded = Program(
         {"--autoplay", "4", "--speed", "0", "--seed", "21", "--data-dir", Path("recorded").string(),
          "--record", Path("run.txt").string(), "--log", Path("recorded.jsonl").string()});
@@ -242,6 +248,8 @@ TEST(InputLogTest, WhatIsWrittenReadsBackExactly) {
                  {"cutscene", std::nullopt, "seen twice, with spaces"},
                  {"odd", std::nullopt, "ends in a return\r, a line\nand a back\\slash\\"},
                  {"booster1", std::nullopt, std::nullopt}};
+    log.services = "write-fails";
+    log.cloud = "level:System.Int32_41;" + std::string(3000, 'x') + "\r\n\\;";
     log.events = {{0, play::InputEvent::Kind::DOWN, 540.123456f, 1e-7f},
                   {0, play::InputEvent::Kind::MOVE, -3.3333333f, 1919.99995f},
                   {2147483647, play::InputEvent::Kind::UP, 1.0f / 3.0f, 2.0f / 3.0f}};

@@ -1,6 +1,7 @@
 // The auto-playing game killed outright at random moments, again and again on one data
-// directory: after every kill the store must pass its check, and the saved level must never be
-// below what an earlier run had already saved.
+// directory: after every kill the store must pass its check, the saved level must never be
+// below what an earlier run had already saved, and the cloud saved game must be a whole text some
+// run wrote (a kill in the middle of a cloud write leaves the old text or the new one).
 //
 // ORBIT_CRASH_KILLS sets how many kills (none: the test is skipped; ctest runs it under the label
 // "crash" with 200).
@@ -21,6 +22,8 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -79,6 +82,11 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> life(0, MAX_LIFE_MS);
     int saved = -1;
+    // Every whole cloud text the kills found, and the level each held.
+    std::set<std::string> cloudTexts;
+    int cloudLevel = -1;
+    const std::regex wholeText("([^:;]+:System\\.(Int32|Single|UInt32|String)_[^_:;]*;)*");
+    const std::regex levelEntry("(^|;)level:System\\.Int32_(-?[0-9]+);");
     for (int kill = 0; kill < std::atoi(kills); ++kill) {
         const fs::path log = dir / "log.jsonl";
         const pid_t pid = StartAutoplay(data, log);
@@ -104,10 +112,27 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
         EXPECT_GE(level, LastLoggedLevel(log)) << "after kill " << kill;
         saved = std::max(saved, level);
         store.reset();
+
+        const fs::path cloud = data / "cloud" / "lanternmoonworksorbitgarden";
+        if (fs::exists(cloud)) {
+            std::ifstream in(cloud, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            ASSERT_TRUE(std::regex_match(text, wholeText))
+                << "torn cloud save after kill " << kill << ": " << text;
+            std::smatch found;
+            if (std::regex_search(text, found, levelEntry)) {
+                const int level = std::stoi(found[2].str());
+                EXPECT_GE(level, cloudLevel) << "cloud save went back after kill " << kill;
+                cloudLevel = std::max(cloudLevel, level);
+            }
+            cloudTexts.insert(text);
+        }
     }
     // The runs got far enough to save levels at all.
     EXPECT_GT(saved, 0);
-    std::cout << "saved level after the last kill: " << saved << "\n";
+    EXPECT_FALSE(cloudTexts.empty());
+    std::cout << "saved level after the last kill: " << saved << "; " << cloudTexts.size()
+              << " different whole cloud saves seen, the last at level " << cloudLevel << "\n";
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

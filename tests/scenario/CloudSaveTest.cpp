@@ -264,6 +264,24 @@ TEST_F(CloudSaveTest, TwoLevelEndsInQuickSuccessionMakeOneCloudWrite) {
     EXPECT_EQ(cloud->writes.load(), 2);
 }
 
+TEST_F(CloudSaveTest, AGameClosedRightAfterALevelEndStaysOpenUntilItsSaveIsInTheCloud) {
+    auto cloud = std::make_shared<CountingCloud>();
+    ScenarioGame::Options options = Options(std::make_shared<engine::MemoryPreferenceStore>());
+    options.cloud = cloud;
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    engine::DebugLog::ClearRing();
+    // Closing saves too: the level end's request and the closing one collapse into one write.
+    game.Api().SaveGame();
+    game.Engine().Headless()->RequestQuit();
+    const long closedAt = game.Engine().FramesRun();
+    game.Engine().RunFrames(100000);
+    EXPECT_TRUE(game.Engine().QuitRequested());
+    EXPECT_LT(game.Engine().FramesRun() - closedAt, 30);
+    EXPECT_EQ(cloud->writes.load(), 1);
+    EXPECT_TRUE(engine::DebugLog::Contains("OnSave1: Saved correctly! "));
+}
+
 TEST_F(CloudSaveTest, ADamagedCloudFileLeavesTheGameOnTheDevicesValuesAndSaysSo) {
     std::mt19937 random(11);
     std::string noise(2048, '\0');
