@@ -7,6 +7,7 @@
 // "crash" with 200).
 
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "platform/CloudStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
     int saved = -1;
     // Every whole cloud text the kills found, and the level each held.
     std::set<std::string> cloudTexts;
+    std::set<std::string> cutWrites;
     int cloudLevel = -1;
     const std::regex wholeText("([^:;]+:System\\.(Int32|Single|UInt32|String)_[^_:;]*;)*");
     const std::regex levelEntry("(^|;)level:System\\.Int32_(-?[0-9]+);");
@@ -127,14 +129,83 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
             }
             cloudTexts.insert(text);
         }
+        // A write cut off between its temporary file and the rename leaves the file behind.
+        std::error_code ignored;
+        for (fs::directory_iterator it(data / "cloud", ignored), end; !ignored && it != end;
+             it.increment(ignored)) {
+            if (it->path().filename().string().find(".tmp-") != std::string::npos) {
+                cutWrites.insert(it->path().filename().string());
+            }
+        }
     }
     // The runs got far enough to save levels at all.
     EXPECT_GT(saved, 0);
     EXPECT_FALSE(cloudTexts.empty());
     std::cout << "saved level after the last kill: " << saved << "; " << cloudTexts.size()
-              << " different whole cloud saves seen, the last at level " << cloudLevel << "\n";
+              << " different whole cloud saves seen, the last at level " << cloudLevel << "; "
+              << cutWrites.size() << " kills landed inside a cloud write\n";
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+}
+
+} // namespace
+
+namespace {
+
+/// A saved game of `generation`: its number, then filler that repeats it, so a mix of two writes
+/// or a cut-off one is seen.
+std::string Generation(int generation) {
+    const std::string tag = "gen" + std::to_string(generation) + ";";
+    std::string text;
+    while (text.size() < (512u << 10)) {
+        text += tag;
+    }
+    return text;
+}
+
+TEST(CrashSafetyTest, ACloudWriteKilledAnywhereLeavesTheOldOrTheNewSavedGame) {
+    std::string pattern = (fs::temp_directory_path() / "orbit-cloud-kill-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = fs::path(pattern) / "cloud";
+    platform::CloudFolder cloud(folder);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> life(0, 40);
+    int lastSeen = -1;
+    std::set<std::string> cutOff;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int generation = lastSeen + 1;; ++generation) {
+                const std::string text = Generation(generation);
+                cloud.Store("game", platform::Bytes(text.begin(), text.end()));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(life(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        platform::Bytes bytes;
+        ASSERT_EQ(cloud.Load("game", bytes), "");
+        if (bytes.empty()) {
+            continue; // killed before its first write landed
+        }
+        const std::string text(bytes.begin(), bytes.end());
+        const int generation = std::atoi(text.c_str() + 3);
+        ASSERT_EQ(text, Generation(generation)) << "torn after kill " << kill;
+        EXPECT_GE(generation, lastSeen);
+        lastSeen = generation;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) {
+                cutOff.insert(entry.path().filename().string());
+            }
+        }
+    }
+    EXPECT_GT(lastSeen, 0);
+    std::cout << "last whole saved game: generation " << lastSeen << "; " << cutOff.size()
+              << " kills left a write cut off before its rename\n";
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
 }
 
 } // namespace
