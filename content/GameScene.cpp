@@ -124,8 +124,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     }
     parts.debugSettings = parts.apiObject->AddComponent<DebugSettingsManager>();
     parts.debugSettings->MAIN_MENU = options.mainMenu;
-    // A booster dropped during its tutorial can leave the board view out of step with the board
-    // model (found by the checked auto-play); the tutorials stay off until that is mended.
+    // Booster tutorials wait: their polled start makes keyboard and touch play of one seed
+    // part ways, which the keyboard's equivalence check does not allow yet.
     parts.debugSettings->TUTORIAL_BOOSTER = false;
     parts.audio = parts.apiObject->AddComponent<AudioManager>();
     parts.audio->audioClips = Sounds::All();

@@ -693,10 +693,13 @@ bool FollowGuides(Session& session, const ScenarioGame& game, InputKind input) {
     case TutorialPrompt::Kind::TAP:
         session.TapAt(ScenarioGame::MiddleOf(prompt.to->GetObject()));
         return true;
-    case TutorialPrompt::Kind::DRAG_DROP:
+    case TutorialPrompt::Kind::DRAG_DROP: {
+        // Onto the board's middle cell, as the keys drop it.
+        const auto [column, row] = CellOf(game, prompt.to);
         session.Drag(ScenarioGame::MiddleOf(prompt.from->GetObject()),
-                     ScenarioGame::MiddleOf(prompt.to->GetObject()), BOOSTER_DRAG_FRAMES);
+                     game.CellOnScreen(column, row), BOOSTER_DRAG_FRAMES);
         return true;
+    }
     case TutorialPrompt::Kind::NONE:
         break;
     }
@@ -877,7 +880,9 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     // started, and with it the level end's save on its way to the cloud.
     while (!session.InLevel()) {
         checkTime();
-        betweenLevels();
+        if (!FollowGuides(session, game, options.input)) {
+            betweenLevels();
+        }
     }
     if (options.record) {
         options.record->endFrame = engine::Time::FrameCount();

@@ -22,6 +22,7 @@
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
+#include "tutorial/TutorialSystem.h"
 #include "ui/OrbitWindow.h"
 
 #include <stdexcept>
@@ -80,7 +81,8 @@ bool ScenarioGame::RunUntilPlaying(int maxFrames) {
         [this] {
             return mScene.api->IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
                    InputOn() && !Visual().IsAnimating() && Visual().queue.empty() &&
-                   !mScene.ui->IsWindowOpen() && Level().IsBoardInPlay();
+                   !mScene.ui->IsWindowOpen() && Level().IsBoardInPlay() &&
+                   !Level().tutorialSystem->IsTutorialRunning();
         },
         maxFrames);
 }

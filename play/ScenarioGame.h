@@ -67,7 +67,8 @@ public:
     ScenarioGame& operator=(const ScenarioGame&) = delete;
 
     /// Runs frames until the start-up has reached the main loop and the first board is shown and
-    /// takes touches. False when that has not happened within `maxFrames`.
+    /// takes touches, with no tutorial showing. False when that has not happened within
+    /// `maxFrames`.
     bool RunUntilPlaying(int maxFrames = 3000);
     void Frames(int count);
     /// Runs frames until `done` holds (tested before each frame); false after `maxFrames`.

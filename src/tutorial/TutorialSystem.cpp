@@ -281,17 +281,14 @@ engine::Routine TutorialSystem::Run(Tutorial tutorial) {
         isBoosterTutorialActive = false;
     }
     isTutorialRunning = false;
-    if (tutorial.tutorialType != TutorialType::BOOSTER) {
-        co_await PlayOneBoardPass();
-    } else if (VisualBoardManager* visual =
-                   levelManager ? levelManager->visualBoardManager.get() : nullptr) {
-        // The booster tutorial plays beside the level cycle, which plays the booster's move
-        // itself (a second playback pass would judge the level before the move has played);
-        // input comes back once that move is done, not in the middle of it.
-        while (visual->IsAnimating() || !visual->queue.empty()) {
-            co_await engine::EndOfFrame{};
-        }
+    if (tutorial.tutorialType == TutorialType::BOOSTER) {
+        // The booster tutorial plays beside the level cycle, which plays the booster's move and
+        // gives input back when that move is done; a second playback pass, or input switched on
+        // here, would let the level be judged or touched in the middle of it. Input was left on
+        // for the drag.
+        co_return;
     }
+    co_await PlayOneBoardPass();
     SetInputActive(true);
 }
 
@@ -362,6 +359,13 @@ engine::Routine TutorialSystem::SwapTutorial(std::vector<TutorialStep> steps) {
 engine::Routine TutorialSystem::BossTutorial(std::vector<TutorialStep> steps) {
     GreyOutScreen();
     StopFinger(true);
+    // A move made just before the tutorial began was worked out on the board it replaces: it
+    // plays first, and no new one starts.
+    SetPiecesInputActive(false);
+    VisualBoardManager* visual = levelManager ? levelManager->visualBoardManager.get() : nullptr;
+    while (visual && !visual->queue.empty()) {
+        co_await PlayOneBoardPass();
+    }
     if (SetBoard(LAYOUT_B)) {
         RecageAfterBossBoard();
     }

@@ -3,6 +3,7 @@
 
 #include "ScenarioGame.h"
 
+#include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
 #include "engine/Screen.h"
 #include "engine/render/GreyOverlay.h"
@@ -10,8 +11,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/BossManager.h"
 #include "level/LevelManager.h"
 #include "presentation/Board.h"
+#include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/TutorialSaveState.h"
@@ -38,8 +41,10 @@ ScenarioGame::Options FirstLaunch() {
     return options;
 }
 
+/// What the tutorial waits for; nothing before the start-up has made the level.
 const TutorialPrompt& Prompt(const ScenarioGame& game) {
-    return game.Level().tutorialSystem->Prompt();
+    static const TutorialPrompt NOTHING;
+    return game.Api().levelManager ? game.Level().tutorialSystem->Prompt() : NOTHING;
 }
 
 bool CutSceneWaits(const ScenarioGame& game) {
@@ -130,4 +135,105 @@ TEST(GuidesTest, FirstLaunchTellsTheStoryThenTeachesTheSwipeAndTapAndSecondLaunc
         EXPECT_EQ(Prompt(game).kind, TutorialPrompt::Kind::NONE);
         ExpectBoardFree(game);
     }
+}
+
+TEST(GuidesTest, FirstBoosterOfEachKindStartsItsTutorialOnceWithItsText) {
+    ScenarioGame::Options options;
+    options.guides = true;
+    options.speed = 0.25f;
+    options.store->SetString("cutscene0", "y");
+    // Goals long enough that three boosters do not end the level.
+    options.store->SetInt("level", 9);
+    ScenarioGame game(options);
+    // The scene keeps them off for now.
+    DebugSettingsManager::Instance->TUTORIAL_BOOSTER = true;
+    ASSERT_TRUE(game.RunUntilPlaying());
+    const OrbitUI::OrbitBoardTutorial* overlay = game.Scene().ui->tutorial;
+    const std::string texts[3] = {"Cruiser", "Launcher", "Telescope"};
+    for (int kind = 0; kind < 3; ++kind) {
+        game.Level().UpdateBooster(kind, 1, true);
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return Prompt(game).kind == TutorialPrompt::Kind::DRAG_DROP; }, 3000))
+            << kind;
+        EXPECT_NE(overlay->text->GetText().find(texts[kind]), std::string::npos) << kind;
+        EXPECT_EQ(overlay->greyOutImageBG->ActiveHoles().size(), 2u);
+        // Only the shown booster can be picked up, and no piece takes a press.
+        for (const OrbitUI::Booster* booster : game.Scene().ui->boosterContainer->boosters) {
+            EXPECT_EQ(booster->isBoosterActive, booster->typeID == kind) << kind;
+        }
+        EXPECT_FALSE(game.PieceAt(3, 3)->isSwapable);
+        const int count = game.Scene().ui->boosterContainer->Find(kind)->count;
+        game.PressAt(ScenarioGame::MiddleOf(Prompt(game).from->GetObject()));
+        game.DragToPoint(game.CellOnScreen(2, 2), 8);
+        game.Release();
+        ASSERT_TRUE(game.RunUntilPlaying()) << kind;
+        EXPECT_EQ(game.Scene().ui->boosterContainer->Find(kind)->count, count - 1) << kind;
+        EXPECT_TRUE(
+            TutorialSaveState().IsTutorialCompleted(TutorialSaveState::BoosterTutorialName(kind)));
+        ExpectBoardFree(game);
+    }
+    // More of a kind already shown starts nothing.
+    game.Level().UpdateBooster(0, 1, true);
+    game.Frames(120);
+    EXPECT_FALSE(game.Level().tutorialSystem->IsTutorialRunning());
+    EXPECT_EQ(Prompt(game).kind, TutorialPrompt::Kind::NONE);
+}
+
+TEST(GuidesTest, FirstBossLevelTeachesBreakingTheCageAndBringingTheAnimalDown) {
+    ScenarioGame::Options options;
+    options.guides = true;
+    options.speed = 0.25f;
+    options.store->SetString("cutscene0", "y");
+    options.store->SetInt("level", 4);
+    ScenarioGame game(options);
+    // The boss throws its cage once the level's board has played in, and the tutorial starts
+    // on its own board.
+    const auto typeAt = [](int column, int row) {
+        return static_cast<int>(BoardManagerStateBasic::Mesh().Board().At(row, column).type);
+    };
+    const std::pair<std::pair<int, int>, std::pair<int, int>> swipes[2] = {{{0, 5}, {1, 5}},
+                                                                           {{3, 2}, {2, 2}}};
+    for (int step = 0; step < 2; ++step) {
+        const auto [from, to] = swipes[step];
+        // The swipe the finger shows, from this step's piece to the next step's.
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                return Prompt(game).kind == TutorialPrompt::Kind::SWIPE &&
+                       Prompt(game).from ==
+                           game.PieceAt(from.first, from.second)->GetRectTransform() &&
+                       Prompt(game).to == game.PieceAt(to.first, to.second)->GetRectTransform();
+            },
+            3000))
+            << step;
+        if (step == 0) {
+            // Layout B, with the boss's cage on its animal in the model and on screen.
+            EXPECT_EQ(typeAt(1, 6), 7);
+            EXPECT_EQ(game.Board().State().mCagedObjectIDs.size(), 1u);
+            EXPECT_EQ(game.Level().bossManager->cagesDictionary.count({1, 6}), 1u);
+        } else {
+            // The cage broke and the animal fell onto the cleared column.
+            EXPECT_TRUE(game.Board().State().mCagedObjectIDs.empty());
+            EXPECT_EQ(typeAt(1, 3), 7);
+        }
+        game.Swipe(from.first, from.second, to.first, to.second);
+    }
+    ASSERT_TRUE(game.RunUntilPlaying());
+    EXPECT_EQ(typeAt(1, 2), 7) << "the row below it cleared";
+    EXPECT_TRUE(TutorialSaveState().IsTutorialCompleted("bossTutorial"));
+    ExpectBoardFree(game);
+}
+
+TEST(GuidesTest, ASkippedTutorialLeavesTheBoardFreeAndCountsAsSeen) {
+    ScenarioGame game(FirstLaunch());
+    for (int frame = 0; frame < 3000 && Prompt(game).kind == TutorialPrompt::Kind::NONE; ++frame) {
+        if (CutSceneWaits(game)) {
+            TapAt(game, {100, 100});
+        }
+        game.Frames(1);
+    }
+    ASSERT_EQ(Prompt(game).kind, TutorialPrompt::Kind::SWIPE);
+    game.Api().SkipTutorial();
+    ASSERT_TRUE(game.RunUntilPlaying());
+    ExpectBoardFree(game);
+    EXPECT_TRUE(TutorialSaveState().IsTutorialCompleted("swapTutorial0"));
 }
