@@ -18,6 +18,20 @@ void StraightToTheLevel(DebugSettingsManager& settings) {
     settings.MAIN_MENU = false;
 }
 
+/// The first level's cut scene, on a device that has not seen it (an empty data directory).
+void FirstCutScene(DebugSettingsManager& settings) {
+    settings.MAIN_MENU = false;
+    settings.CUTSCENE_0 = true;
+    settings.TUTORIAL_SWAP = true;
+}
+
+/// The first level's swap tutorial at once, without the cut scene that leads to it.
+void SwapTutorial(DebugSettingsManager& settings) {
+    settings.MAIN_MENU = false;
+    settings.CUTSCENE_0 = false;
+    settings.TUTORIAL_SWAP = true;
+}
+
 /// Opens its screen once, on the first frame the main loop runs.
 class ScreenOpener : public engine::Component {
 public:
@@ -36,6 +50,8 @@ const std::vector<ShowScreen>& Table() {
     static const std::vector<ShowScreen> screens = {
         {"menu", WithMenu, nullptr},
         {"splash", WithMenu, nullptr},
+        {"cutscene", FirstCutScene, nullptr},
+        {"tutorial", SwapTutorial, nullptr},
         {"settings", StraightToTheLevel,
          [](const content::GameScene& scene) {
              if (scene.ui->settingsWindow) {

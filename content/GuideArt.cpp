@@ -43,31 +43,35 @@ Bitmap TapRing() {
 Bitmap Keeper() {
     Bitmap image(256, 256);
     Painter p(image);
+    // The helmet sits low enough to leave room for the sprout on top.
     const float m = 128;
+    const float c = 140;
     // Helmet glass and rim.
-    p.FillCircle(m, m, 120, Paint::Solid(Color::FromBytes(190, 205, 255)));
-    p.FillCircle(m, m, 108,
-                 Paint::Radial(m - 30, m - 40, 150, Color::FromBytes(80, 110, 200),
+    p.FillCircle(m, c, 112, Paint::Solid(Color::FromBytes(190, 205, 255)));
+    p.FillCircle(m, c, 101,
+                 Paint::Radial(m - 30, c - 40, 150, Color::FromBytes(80, 110, 200),
                                Color::FromBytes(20, 24, 70)));
-    // Face, hair and cheeks.
-    p.FillEllipse(m, m + 16, 62, 68, Paint::Solid(Color::FromBytes(255, 214, 176)));
-    p.FillEllipse(m, m - 40, 70, 34, Paint::Solid(Color::FromBytes(120, 60, 40)));
-    p.FillCircle(m - 60, m - 10, 20, Paint::Solid(Color::FromBytes(120, 60, 40)));
-    p.FillCircle(m + 60, m - 10, 20, Paint::Solid(Color::FromBytes(120, 60, 40)));
-    Eye(p, m - 24, m + 8, 13, Color::FromBytes(60, 170, 110));
-    Eye(p, m + 24, m + 8, 13, Color::FromBytes(60, 170, 110));
-    p.FillCircle(m - 40, m + 36, 10, Paint::Solid(Color::FromBytes(255, 150, 150, 160)));
-    p.FillCircle(m + 40, m + 36, 10, Paint::Solid(Color::FromBytes(255, 150, 150, 160)));
+    // Hair behind the face, then the face and cheeks.
+    p.FillEllipse(m, c - 30, 66, 42, Paint::Solid(Color::FromBytes(120, 60, 40)));
+    p.FillCircle(m - 56, c - 4, 19, Paint::Solid(Color::FromBytes(120, 60, 40)));
+    p.FillCircle(m + 56, c - 4, 19, Paint::Solid(Color::FromBytes(120, 60, 40)));
+    p.FillEllipse(m, c + 18, 56, 60, Paint::Solid(Color::FromBytes(255, 214, 176)));
+    p.FillEllipse(m, c - 36, 52, 20, Paint::Solid(Color::FromBytes(120, 60, 40)));
+    Eye(p, m - 22, c + 8, 12, Color::FromBytes(60, 170, 110));
+    Eye(p, m + 22, c + 8, 12, Color::FromBytes(60, 170, 110));
+    p.FillCircle(m - 36, c + 34, 9, Paint::Solid(Color::FromBytes(255, 150, 150, 160)));
+    p.FillCircle(m + 36, c + 34, 9, Paint::Solid(Color::FromBytes(255, 150, 150, 160)));
     // A smile.
-    const std::array<DrawPoint, 5> smile = {DrawPoint(m - 22, m + 44), DrawPoint(m - 10, m + 54),
-                                            DrawPoint(m, m + 56), DrawPoint(m + 10, m + 54),
-                                            DrawPoint(m + 22, m + 44)};
+    const std::array<DrawPoint, 5> smile = {DrawPoint(m - 20, c + 40), DrawPoint(m - 10, c + 50),
+                                            DrawPoint(m, c + 53), DrawPoint(m + 10, c + 50),
+                                            DrawPoint(m + 20, c + 40)};
     p.StrokePolygon(smile, 4, Paint::Solid(Color::FromBytes(150, 60, 60)));
-    // A sprout on the helmet.
-    p.StrokeLine(m, 12, m, -6, 5, Paint::Solid(Color::FromBytes(60, 180, 80)));
-    p.FillEllipse(m + 14, 4, 14, 7, Paint::Solid(Color::FromBytes(90, 220, 100)));
-    // Glint on the glass.
-    p.FillEllipse(m - 60, m - 62, 22, 12, Paint::Solid(Color::White().WithAlpha(0.35f)));
+    // A sprout growing from the top of the helmet.
+    p.StrokeLine(m, c - 112, m, c - 132, 5, Paint::Solid(Color::FromBytes(60, 180, 80)));
+    p.FillEllipse(m + 13, c - 130, 13, 7, Paint::Solid(Color::FromBytes(90, 220, 100)));
+    p.FillEllipse(m - 12, c - 124, 11, 6, Paint::Solid(Color::FromBytes(90, 220, 100)));
+    // Glint on the glass, clear of the face.
+    p.FillEllipse(m + 62, c - 58, 16, 9, Paint::Solid(Color::White().WithAlpha(0.35f)));
     return image;
 }
 

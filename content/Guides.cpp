@@ -106,9 +106,9 @@ void BuildTutorialOverlay(Scene& scene, GameScene& parts) {
     view->fullScreenRect = Fill(scene, "FullScreen", root)->GetRectTransform();
     view->focusZoneRect = Fill(scene, "FocusZone", root)->GetRectTransform();
 
+    // Its lower edge at the step's text position: above the goals row, below the top panel.
     SceneObject* panel =
         Place(scene, "TextPanel", root, {0.5f, 0}, {TEXT_HIGH.x, TEXT_HIGH.y}, {980, 270});
-    panel->GetRectTransform()->SetPivot({0.5f, 0.5f});
     Picture(panel, Art::PANEL, Color::White().WithAlpha(0.95f));
     SceneObject* textObject = Place(scene, "Text", panel, {0.5f, 0.5f}, {0, 0}, {900, 230});
     view->text = Label(textObject, "", 46, TEXT_LIGHT);

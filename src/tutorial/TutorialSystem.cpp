@@ -14,6 +14,7 @@
 #include "engine/render/GreyOverlay.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
@@ -118,6 +119,11 @@ engine::Routine TutorialSystem::StartTutorial(int level) {
     }
     if (level == 0) {
         SetBoard(LAYOUT_A);
+    }
+    // Started without the cut scene that hands over to it, the tutorial comes before the level
+    // start shows the in-game UI: it is shown now, so the steps point at a board that is there.
+    if (gameUI && gameUI->board && !gameUI->board->GetObject().ActiveSelf()) {
+        gameUI->ToggleActiveElements(engine::Layers::FromName("Menu"));
     }
     co_await Run(*tutorial);
 }
