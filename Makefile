@@ -11,7 +11,7 @@ CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORBIT_SANITIZE=$(if $(
 RUN_ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench fuzz install clean
+.PHONY: all deps configure build run screenshot test bench fuzz install clean
 
 all: build
 
@@ -31,6 +31,12 @@ build: deps $(BUILD_DIR)/build.ninja
 run: deps $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target orbit-garden
 	./$(BUILD_DIR)/app/orbit-garden $(RUN_ARGS)
+
+# A picture of a first launch, drawn offscreen (no display needed).
+screenshot: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orbit-garden
+	SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/app/orbit-garden --no-menu --size 540x960 --frames 240 \
+		--data-dir $(BUILD_DIR)/screenshot-data --screenshot $(BUILD_DIR)/screenshot.png
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -6,10 +6,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include <sstream>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -94,6 +94,8 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
             });
     app.add_option("--write-icons", options.writeIcons,
                    "Write the icon as DIR/hicolor/NxN/apps/orbit-garden.png and exit");
+    app.add_option("--write-sounds", options.writeSounds,
+                   "Write every sound clip as DIR/NAME.wav and exit");
     app.add_option("--sprite-sheet", options.spriteSheet,
                    "Write a contact sheet of every sprite the game draws as a PNG and exit");
     std::string seed;

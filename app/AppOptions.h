@@ -41,6 +41,8 @@ struct AppOptions {
     std::string writeIcons;
     /// Write a contact sheet of every sprite here, then exit.
     std::string spriteSheet;
+    /// Write every sound clip as a WAV file into this folder, then exit.
+    std::string writeSounds;
 
     // --- the auto-player ---
     /// Levels to play automatically; 0 plays none.

@@ -4,7 +4,9 @@
 #include "content/DesktopArt.h"
 #include "content/GameScene.h"
 #include "content/SceneKit.h"
+#include "content/Sounds.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Canvas.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <system_error>
@@ -59,6 +62,47 @@ int WriteIcons(const std::string& dir) {
             return EXIT_FAILURE;
         }
     }
+    return EXIT_SUCCESS;
+}
+
+int WriteSounds(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips = content::Sounds::All();
+    clips.push_back(content::Sounds::Music());
+    for (const auto& clip : clips) {
+        if (!clip) {
+            continue;
+        }
+        const std::string file = (std::filesystem::path(dir) / (clip->Name() + ".wav")).string();
+        std::ofstream out(file, std::ios::binary);
+        const auto put = [&out](uint32_t value, int bytes) {
+            for (int i = 0; i < bytes; ++i) {
+                out.put(static_cast<char>((value >> (8 * i)) & 0xffu));
+            }
+        };
+        const uint32_t data = static_cast<uint32_t>(clip->Samples().size() * 2);
+        out.write("RIFF", 4);
+        put(36 + data, 4);
+        out.write("WAVEfmt ", 8);
+        put(16, 4);
+        put(1, 2); // PCM
+        put(1, 2); // mono
+        put(engine::AudioClip::SAMPLE_RATE, 4);
+        put(engine::AudioClip::SAMPLE_RATE * 2, 4);
+        put(2, 2);
+        put(16, 2);
+        out.write("data", 4);
+        put(data, 4);
+        for (const int16_t sample : clip->Samples()) {
+            put(static_cast<uint16_t>(sample), 2);
+        }
+        if (!out) {
+            std::cerr << "orbit-garden: cannot write " << file << "\n";
+            return EXIT_FAILURE;
+        }
+    }
+    std::cout << "wrote " << clips.size() << " clips to " << dir << "\n";
     return EXIT_SUCCESS;
 }
 

@@ -9,6 +9,10 @@ inline constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256, 512};
 /// ICON_SIZES; returns the exit code (errors printed).
 int WriteIcons(const std::string& dir);
 
+/// Writes every sound clip the game plays as DIR/NAME.wav (16-bit mono), for measuring and
+/// listening to them with other tools; returns the exit code.
+int WriteSounds(const std::string& dir);
+
 /// Writes a contact sheet of every sprite the game draws, each on a checkerboard with its name,
 /// as a PNG; returns the exit code.
 int WriteSpriteSheet(const std::string& path);

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
         if (!options.writeIcons.empty()) {
             return WriteIcons(options.writeIcons);
         }
+        if (!options.writeSounds.empty()) {
+            return WriteSounds(options.writeSounds);
+        }
         if (!options.spriteSheet.empty()) {
             return WriteSpriteSheet(options.spriteSheet);
         }

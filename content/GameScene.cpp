@@ -95,6 +95,8 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     }
     PutWindowsOnTheMenuLayer(parts);
     BuildFrontDoor(scene, parts);
+    BuildComfortSettings(scene, parts);
+    BuildTrayHint(scene, parts);
     parts.ui->playerProgress = parts.progress;
     parts.ui->goalsContainer = parts.goals;
     parts.ui->board = parts.board;

@@ -27,6 +27,10 @@ void BuildTrayBossAndWindows(engine::Scene& scene, GameScene& parts);
 /// Over everything: the tutorial overlay with the tutorials' data, and the first level's cut
 /// scene.
 void BuildGuides(engine::Scene& scene, GameScene& parts);
+/// The empty tray's greyed places and the hint of how a booster is earned.
+void BuildTrayHint(engine::Scene& scene, GameScene& parts);
+/// The reduce-motion and colour-mark switches in the settings window, and the marked pieces.
+void BuildComfortSettings(engine::Scene& scene, GameScene& parts);
 /// The keyboard's cursor over the board and focus ring around a window's control.
 void BuildKeyboardPlay(engine::Scene& scene, GameScene& parts);
 

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSynth.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace engine;
@@ -119,15 +121,33 @@ std::vector<float> Make(const std::string& name) {
     return AudioSynth::Silence(0.05f);
 }
 
-/// The frequent small sounds stay quieter than the rare big ones.
-float Peak(const std::string& name) {
-    if (name == "pieceTap" || name == "match_quiet") {
-        return 0.45f;
+/// Loudness (RMS, dB of full scale) each effect is brought to: the frequent small sounds sit a
+/// little under the rare big ones, all within a few dB, so no effect jumps out of the mix.
+float LoudnessDb(const std::string& name) {
+    if (name == "pieceTap" || name == "match_quiet" || name == "swipe") {
+        return -16.0f;
     }
-    if (name == "swipe" || name == "scorePopup") {
-        return 0.6f;
+    return -14.0f;
+}
+constexpr float PEAK_CEILING = 0.89f; // -1 dB
+
+/// Scales the clip to the loudness, then down again if that would take a peak past the ceiling.
+void Level(std::vector<float>& samples, float loudnessDb) {
+    double sum = 0.0;
+    float peak = 0.0f;
+    for (const float s : samples) {
+        sum += static_cast<double>(s) * s;
+        peak = std::max(peak, std::fabs(s));
     }
-    return 0.85f;
+    if (samples.empty() || sum <= 0.0 || peak <= 0.0f) {
+        return;
+    }
+    const float rms = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+    float gain = std::pow(10.0f, loudnessDb / 20.0f) / rms;
+    gain = std::min(gain, PEAK_CEILING / peak);
+    for (float& s : samples) {
+        s *= gain;
+    }
 }
 
 /// Four bars of a slow progression: a soft pad, a bass note and a plucked arpeggio per bar. Every
@@ -176,7 +196,7 @@ const std::vector<std::shared_ptr<const AudioClip>>& All() {
         std::vector<std::shared_ptr<const AudioClip>> made;
         for (const char* name : NAMES) {
             std::vector<float> samples = Make(name);
-            AudioSynth::Normalize(samples, Peak(name));
+            Level(samples, LoudnessDb(name));
             made.push_back(AudioClip::FromFloat(name, samples));
         }
         return made;

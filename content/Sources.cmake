@@ -2,6 +2,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Art.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Backdrop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoardView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComfortViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DesktopArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Effects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameScene.cpp
@@ -18,6 +19,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ScaledEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneAudio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneKit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TrayHint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceConfig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sounds.cpp
 )

@@ -1,5 +1,7 @@
 #include "presentation/Goal.h"
 
+#include "engine/Accessibility.h"
+
 #include "engine/render/Color.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
@@ -50,7 +52,7 @@ void Goal::AddToGoalBackendTarget(int amount, bool isIncrementalChange) {
 
 void Goal::SetSprite(std::shared_ptr<engine::Sprite> sprite) {
     if (imageIcon && imageIcon->image) {
-        imageIcon->image->SetSprite(std::move(sprite));
+        imageIcon->image->SetSprite(engine::Accessibility::Shown(sprite));
     } else {
         OrbitUIElement::SetSprite(std::move(sprite));
     }

@@ -1,5 +1,7 @@
 #include "presentation/Piece.h"
 
+#include "engine/Accessibility.h"
+
 #include "board/BoardManager.h"
 #include "board/GridType.h"
 #include "control/InputManager.h"
@@ -65,7 +67,7 @@ void Piece::SetType(int type, bool debug) {
         return;
     }
     if (image) {
-        image->SetSprite(GetSprite(type));
+        image->SetSprite(engine::Accessibility::Shown(GetSprite(type)));
     }
     id = GetID(type);
     imageType = type;
@@ -120,7 +122,7 @@ std::string Piece::GetID(int index, bool isBossLevel) const {
 
 void Piece::UpdateSprite() {
     if (image) {
-        image->SetSprite(GetSprite(imageType));
+        image->SetSprite(engine::Accessibility::Shown(GetSprite(imageType)));
     }
 }
 

@@ -3,6 +3,7 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/BackgroundScene.cpp
     shell/BackgroundSceneManager.cpp
     shell/CameraWrapper.cpp
+    shell/ComfortSettings.cpp
     shell/DebugSettingsManager.cpp
     shell/GameUI.cpp
     shell/KeyboardPlay.cpp

@@ -182,12 +182,11 @@ TEST(KeyboardPlay, TabMovesTheFocusInAWindowEnterPressesItAndEscapeClosesTheSett
 }
 
 TEST(KeyboardPlayShots, CursorHeldPieceAndFocusedSwitch) {
-    const char* wanted = std::getenv("ORBIT_SHOT_DIR");
-    if (!wanted) {
+    const std::optional<std::filesystem::path> shots = scenario::ShotDir();
+    if (!shots) {
         GTEST_SKIP() << "set ORBIT_SHOT_DIR to write the pictures";
     }
-    const std::filesystem::path dir(wanted);
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path& dir = *shots;
     ScenarioGame::Options options = scenario::ShotOptions();
     options.store->SetInt("booster0", 2);
     ScenarioGame game(options);

@@ -4,7 +4,9 @@
 
 #include "save/PlayerSaveState.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace scenario {
 
@@ -18,6 +20,17 @@ inline ScenarioGame::Options ShotOptions() {
     options.store->SetInt(PlayerSaveState::FIRST_RUN_KEY, 1);
     options.speed = 0.25f;
     return options;
+}
+
+/// The folder ORBIT_SHOT_DIR names, made if missing; none when it is not set (the picture tests
+/// then skip).
+inline std::optional<std::filesystem::path> ShotDir() {
+    const char* wanted = std::getenv("ORBIT_SHOT_DIR");
+    if (!wanted) {
+        return std::nullopt;
+    }
+    std::filesystem::create_directories(wanted);
+    return std::filesystem::path(wanted);
 }
 
 /// Renders the next frame into `path`; false when nothing was written.

@@ -2,6 +2,7 @@
 set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/ScreenshotTest.cpp
     scenario/StartUpTest.cpp
+    scenario/ComfortSettingsTest.cpp
     scenario/KeyboardPlayTest.cpp
     scenario/LevelFlowTest.cpp
     scenario/LevelEndTest.cpp

@@ -70,8 +70,8 @@ TEST_F(StartUpTest, WithNoMenuEvenAFirstLaunchStartsAsSoonAsTheBoardIsReady) {
         // The player signs in and the cloud is read before the wait for it ends.
         const std::optional<size_t> login = LineStarting(lines, "User logged in successfully.");
         ASSERT_TRUE(login);
-        EXPECT_TRUE(LineStarting(lines, "savegame-: OnLoad1: worked. result __ byte array length: 0",
-                                 *login));
+        EXPECT_TRUE(LineStarting(
+            lines, "savegame-: OnLoad1: worked. result __ byte array length: 0", *login));
         const std::optional<size_t> waiting = LineStarting(lines, "savegame-: 1 waiting 3, ");
         ASSERT_TRUE(waiting);
         const std::optional<size_t> elapsed =

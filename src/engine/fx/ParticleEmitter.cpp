@@ -1,5 +1,7 @@
 #include "engine/fx/ParticleEmitter.h"
 
+#include "engine/Accessibility.h"
+
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
@@ -36,7 +38,7 @@ void ParticleEmitter::Play(float x, float y) {
     mElapsed = 0.0f;
     mEmitCarry = 0.0f;
     mEmitting = mEffect.duration > 0.0f;
-    Emit(mEffect.burstCount);
+    Emit(Accessibility::Particles(mEffect.burstCount));
 }
 
 void ParticleEmitter::Emit(int count) {
@@ -91,7 +93,7 @@ void ParticleEmitter::Advance(float seconds) {
     if (mEmitting) {
         // Only the part of this step that falls inside the duration emits.
         const float active = std::min(seconds, std::max(0.0f, e.duration - mElapsed));
-        mEmitCarry += e.emissionRate * active;
+        mEmitCarry += e.emissionRate * active * (Accessibility::ReduceMotion() ? 0.5f : 1.0f);
         const int count = static_cast<int>(mEmitCarry);
         mEmitCarry -= static_cast<float>(count);
         Emit(count);

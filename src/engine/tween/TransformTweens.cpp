@@ -1,5 +1,7 @@
 #include "engine/tween/TransformTweens.h"
 
+#include "engine/Accessibility.h"
+
 #include "engine/tween/CorePool.h"
 
 #include <cmath>
@@ -125,6 +127,10 @@ Tween TransformTweens::RotateLocal(Transform& t, Vector3 eulerDegrees, float dur
 Tween TransformTweens::ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato,
                                      float randomness, bool snapping, bool fadeOut) {
     Transform* p = &t;
+    if (Accessibility::ReduceMotion()) {
+        // Still, for as long as the shake would last: whatever waits for it waits the same.
+        strength = Vector3{0, 0, 0};
+    }
     return Tie(Tweens::Shake<Vector3>([p] { return p->LocalPosition(); },
                                       [p](const Vector3& v) { p->SetLocalPosition(v); }, duration,
                                       strength, vibrato, randomness, fadeOut)

@@ -1,0 +1,172 @@
+// The settings window's comfort switches: colour marks on the pieces and reduced motion.
+
+#include "BoardSearch.h"
+#include "ScenarioGame.h"
+#include "Shots.h"
+
+#include "engine/Accessibility.h"
+#include "engine/fx/ParticleEmitter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "presentation/Board.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "presentation/Piece.h"
+#include "shell/GameUI.h"
+#include "ui/OrbitButton.h"
+#include "ui/OrbitImage.h"
+#include "ui/OrbitWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using scenario::ScenarioGame;
+
+namespace {
+
+bool Marked(const std::shared_ptr<engine::Sprite>& sprite) {
+    return sprite && sprite->name.ends_with("_aid");
+}
+
+/// How many board pieces of the six colours show a marked sprite, and how many do not.
+std::pair<int, int> MarkedPieces(const ScenarioGame& game) {
+    int marked = 0, plain = 0;
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const OrbitUI::Piece* piece = game.PieceAt(column, row);
+            if (piece && piece->imageType >= 0 && piece->imageType < 6) {
+                ++(Marked(piece->image->GetSprite()) ? marked : plain);
+            }
+        }
+    }
+    return {marked, plain};
+}
+
+/// The switch of a settings row.
+OrbitUI::OrbitButtonToggle* Switch(const ScenarioGame& game, const char* row) {
+    engine::SceneObject* rows =
+        game.Scene().ui->settingsWindow->GetObject().FindChild("Panel")->FindChild("Rows");
+    engine::SceneObject* found = rows ? rows->FindChild(row) : nullptr;
+    engine::SceneObject* control = found ? found->FindChild("Switch") : nullptr;
+    return control ? control->GetComponent<OrbitUI::OrbitButtonToggle>() : nullptr;
+}
+
+bool GoalIconsMarked(const ScenarioGame& game) {
+    bool any = false;
+    for (const OrbitUI::Goal* goal : game.Scene().ui->goalsContainer->goals) {
+        const auto sprite = goal->imageIcon->image->GetSprite();
+        if (sprite && sprite->name.rfind("piece_", 0) == 0) {
+            any = true;
+            if (!Marked(sprite)) {
+                return false;
+            }
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+TEST(ComfortSettings, ColourMarksShowOnPiecesAndGoalsAreSavedAndChangeNoRule) {
+    ScenarioGame::Options options;
+    {
+        ScenarioGame game(options);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        const scenario::TypeGrid types = scenario::ModelTypes();
+        EXPECT_EQ(MarkedPieces(game).first, 0);
+        OrbitUI::OrbitButtonToggle* marks = Switch(game, "ColourAid");
+        ASSERT_NE(marks, nullptr);
+        marks->Toggle();
+        game.Frames(2);
+        EXPECT_EQ(MarkedPieces(game).second, 0) << "every coloured piece carries its mark";
+        EXPECT_GT(MarkedPieces(game).first, 40);
+        EXPECT_TRUE(GoalIconsMarked(game));
+        EXPECT_EQ(scenario::ModelTypes(), types);
+        // A move plays as before; the pieces it brings carry marks too.
+        const auto swipe = scenario::FindMatchingSwipe(types);
+        ASSERT_TRUE(swipe);
+        game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
+        ASSERT_TRUE(game.RunUntilIdle());
+        EXPECT_EQ(MarkedPieces(game).second, 0);
+        EXPECT_EQ(options.store->GetInt("colourAid"), 1);
+    }
+    {
+        // The next launch shows them from the start; switched off, they go.
+        ScenarioGame game(options);
+        ASSERT_TRUE(game.RunUntilPlaying());
+        EXPECT_EQ(MarkedPieces(game).second, 0);
+        Switch(game, "ColourAid")->Toggle();
+        game.Frames(1);
+        EXPECT_EQ(MarkedPieces(game).first, 0);
+        EXPECT_EQ(options.store->GetInt("colourAid"), 0);
+    }
+}
+
+TEST(ComfortSettings, ReducedMotionStillsShakesHalvesParticlesAndKeepsDurations) {
+    ScenarioGame::Options options;
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    OrbitUI::OrbitButtonToggle* reduce = Switch(game, "ReduceMotion");
+    ASSERT_NE(reduce, nullptr);
+    engine::ParticleEffect burst;
+    burst.burstCount = 10;
+    burst.maxParticles = 100;
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        engine::SceneObject* object = game.Scene().uiObject;
+        const engine::Vector3 before = object->GetTransform().LocalPosition();
+        bool done = false;
+        engine::TransformTweens::ShakePosition(object->GetTransform(), 0.5f, {40, 40, 0})
+            .OnComplete([&done] { done = true; });
+        bool moved = false;
+        for (int frame = 0; frame < 20; ++frame) {
+            game.Frames(1);
+            moved = moved || object->GetTransform().LocalPosition() != before;
+        }
+        EXPECT_EQ(moved, !reduced);
+        EXPECT_FALSE(done) << "a shake lasts as long either way";
+        game.Frames(20);
+        EXPECT_TRUE(done);
+        engine::ParticleEmitter emitter(burst);
+        emitter.Play(0, 0);
+        EXPECT_EQ(emitter.ParticleCount(), reduced ? 5 : 10);
+        if (!reduced) {
+            reduce->Toggle();
+            EXPECT_EQ(options.store->GetInt("reduceMotion"), 1);
+        }
+    }
+    reduce->Toggle();
+    EXPECT_FALSE(engine::Accessibility::ReduceMotion());
+}
+
+TEST(ComfortSettingsShots, MarkedBoardInColourAndInGrey) {
+    const std::optional<std::filesystem::path> shots = scenario::ShotDir();
+    if (!shots) {
+        GTEST_SKIP() << "set ORBIT_SHOT_DIR to write the pictures";
+    }
+    const std::filesystem::path& dir = *shots;
+    ScenarioGame::Options options = scenario::ShotOptions();
+    options.store->SetInt("colourAid", 1);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    game.Frames(30);
+    ASSERT_TRUE(scenario::Capture(game, dir / "marks.png"));
+    engine::Bitmap picture = engine::LoadPng((dir / "marks.png").string());
+    ASSERT_FALSE(picture.Empty());
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const engine::Color c = picture.GetPixel(x, y);
+            const float grey = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+            picture.SetPixel(x, y, engine::Color(grey, grey, grey, c.a));
+        }
+    }
+    ASSERT_TRUE(engine::SavePng(picture, (dir / "marks-grey.png").string()));
+}
