@@ -264,7 +264,12 @@ public:
 
     void Observe() {
         if (!mInLevel) {
-            if (Idle() && !EndWindow()) {
+            // A level begins when its board first takes a move, or a guide first asks for one:
+            // the guided move is the player's own and counts in the level.
+            const bool guided =
+                mGame.Api().levelManager && UserExperienceManagerNormal::IsBoardReady &&
+                mGame.Level().tutorialSystem->IsTutorialRunning() && mGame.Level().IsLevelInPlay();
+            if ((Idle() || guided) && !EndWindow()) {
                 BeginLevel();
             }
             return;

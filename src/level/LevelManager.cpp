@@ -157,9 +157,10 @@ LevelManager::RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& ma
 }
 
 bool LevelManager::IsBoardInPlay() const {
-    if (tutorialSystem->IsTutorialRunning()) {
-        return true;
-    }
+    return tutorialSystem->IsTutorialRunning() || IsLevelInPlay();
+}
+
+bool LevelManager::IsLevelInPlay() const {
     return !mIsLevelEnding && !visualBoardManager->IsSetUpPending() && !IsLevelWon() &&
            !IsLevelFailed();
 }

@@ -94,6 +94,8 @@ public:
     /// that wins or loses a level until the next level's board is ready, whatever the level-end
     /// windows do with input; a running tutorial may always, for the moves it asks for.
     bool IsBoardInPlay() const;
+    /// The level is under way: started, its set-up played, and not yet won or lost.
+    bool IsLevelInPlay() const;
     /// Starts AnimateSwap on the facade and returns.
     void AnimateInvalidSwap(engine::Vector2 startInput, engine::Vector2 endInput);
     void AnimateBoardShuffle();
