@@ -91,8 +91,9 @@ void BuildProgress(Scene& scene, GameScene& parts) {
     progress->scoreBarImage = Picture(scoreBar, Art::PILL, Color::FromBytes(120, 100, 255, 110));
     SceneObject* icon = Place(scene, "ScoreIcon", scoreBar, {0, 0.5f}, {14, 0}, {72, 72});
     progress->scoreIcon = Picture(icon, Art::COIN);
-    SceneObject* scoreObject = Place(scene, "Score", scoreBar, {1, 0.5f}, {-20, 0}, {190, 90});
-    progress->textScore = Label(scoreObject, "0", 58, TEXT_GOLD, TextAlignH::RIGHT);
+    // Room for six digits clear of the coin.
+    SceneObject* scoreObject = Place(scene, "Score", scoreBar, {1, 0.5f}, {-18, 0}, {184, 90});
+    progress->textScore = Label(scoreObject, "0", 48, TEXT_GOLD, TextAlignH::RIGHT);
     progress->centerPoint = &icon->GetTransform();
 
     SceneObject* movesObject = Place(scene, "Moves", panel, {1, 0.5f}, {-40, 0}, {330, 100});

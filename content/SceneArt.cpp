@@ -225,16 +225,19 @@ Bitmap Window() {
 
 /// Rays from the centre, spun slowly behind the level-complete window.
 Bitmap Stripes() {
-    Bitmap image(256, 256);
+    // Drawn large on screen and turning: painted at a size whose edges stay smooth when stretched.
+    constexpr int SIZE = 768;
+    constexpr float M = SIZE / 2.0f;
+    Bitmap image(SIZE, SIZE);
     Painter p(image);
     constexpr int RAYS = 12;
     for (int i = 0; i < RAYS; ++i) {
         const float a0 = i * 2 * PI / RAYS;
         const float a1 = a0 + PI / RAYS;
         const std::array<DrawPoint, 3> ray = {
-            DrawPoint(128, 128), DrawPoint(128 + std::cos(a0) * 180, 128 + std::sin(a0) * 180),
-            DrawPoint(128 + std::cos(a1) * 180, 128 + std::sin(a1) * 180)};
-        p.FillPolygon(ray, Paint::Radial(128, 128, 128, Color::FromBytes(255, 230, 140, 150),
+            DrawPoint(M, M), DrawPoint(M + std::cos(a0) * M * 1.41f, M + std::sin(a0) * M * 1.41f),
+            DrawPoint(M + std::cos(a1) * M * 1.41f, M + std::sin(a1) * M * 1.41f)};
+        p.FillPolygon(ray, Paint::Radial(M, M, M, Color::FromBytes(255, 230, 140, 150),
                                          Color::FromBytes(255, 230, 140, 0)));
     }
     return image;

@@ -228,7 +228,10 @@ void OrbitAPI::SetupAds() {
         height > 0.0f ? (height - engine::Screen::SafeArea().height) * REFERENCE_HEIGHT / height
                       : 0.0f;
     engine::DebugLog::Log("Notch size " + std::to_string(notch));
-    panel->SetAnchoredPosition({panel->AnchoredPosition().x, -notch});
+    // Below the notch, and never closer to the top edge than the panel was laid out (its rim would
+    // run off the screen).
+    panel->SetAnchoredPosition(
+        {panel->AnchoredPosition().x, std::min(panel->AnchoredPosition().y, -notch)});
 }
 
 void OrbitAPI::ShowSparkles() {

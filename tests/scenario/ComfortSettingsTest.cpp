@@ -13,6 +13,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "level/LevelManager.h"
 #include "presentation/Board.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
@@ -157,6 +158,8 @@ TEST(ComfortSettingsShots, MarkedBoardInColourAndInGrey) {
     options.store->SetInt("colourAid", 1);
     ScenarioGame game(options);
     ASSERT_TRUE(game.RunUntilPlaying());
+    // A six-digit score, to see it clear of the coin.
+    game.Level().UpdateScore(123456, false);
     game.Frames(30);
     ASSERT_TRUE(scenario::Capture(game, dir / "marks.png"));
     engine::Bitmap picture = engine::LoadPng((dir / "marks.png").string());
