@@ -65,7 +65,8 @@ protected:
     }
 };
 
-ParticleSystem* AddExhaust(Scene& scene, SceneObject* ship, float size) {
+/// `ambient`: the roaming ship's exhaust is decoration; the big ship's belongs to an effect.
+ParticleSystem* AddExhaust(Scene& scene, SceneObject* ship, float size, bool ambient) {
     // At the tail: the ships fly to the left.
     SceneObject* object = Place(scene, "Exhaust", ship, {1, 0.5f}, {0, 0}, {0, 0});
     ParticleEffect effect;
@@ -83,6 +84,7 @@ ParticleSystem* AddExhaust(Scene& scene, SceneObject* ship, float size) {
     effect.endSizeScale = 0.1f;
     effect.startColor = Color::FromBytes(255, 210, 110, 200);
     effect.endColor = Color::FromBytes(255, 80, 40, 0);
+    effect.ambient = ambient;
     auto* ps = object->AddComponent<ParticleSystem>(effect);
     auto* scaled = object->AddComponent<ScaledEffect>();
     scaled->ps = ps;
@@ -128,6 +130,7 @@ void BuildBackdrop(Scene& scene) {
                               Color(1, 1, 1, skyRandom.Range(0.35f, 0.95f)));
         TransformTweens::Fade(*star, 0.15f, skyRandom.Range(1.2f, 3.0f))
             .SetLoops(-1, LoopType::YOYO)
+            .SetAmbient()
             .SetEase(Ease::IN_OUT_SINE)
             .SetDelay(skyRandom.Range(0.0f, 1.5f));
     }
@@ -171,14 +174,14 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
     Picture(ship, Art::SHIP)->SetPreserveAspect(true);
     background->ship = &ship->GetTransform();
-    AddExhaust(scene, ship, 60);
+    AddExhaust(scene, ship, 60, true);
 
     // The big ship of the goal pick-up crosses the screen above the goals row, right to left.
     SceneObject* bigShip =
         Place(scene, "ExtraLargeShip", parts.uiObject, {0, 0}, {1400, 1180}, {420, 210});
     bigShip->GetRectTransform()->SetPivot({0.5f, 0.5f});
     Picture(bigShip, Art::SHIP)->SetPreserveAspect(true);
-    background->trailPS = AddExhaust(scene, bigShip, 150);
+    background->trailPS = AddExhaust(scene, bigShip, 150, false);
     bigShip->SetActive(false);
     background->extraLargeShip = &bigShip->GetTransform();
     SceneObject* pickupStart =

@@ -72,7 +72,8 @@ void PulseButton(engine::Button* button) {
     }
     engine::TweenManager::Default().Kill(&button->GetTransform());
     AnimUtils::AnimatedJellyScale(button->GetTransform(), 0.05f, 0.35f, engine::Ease::LINEAR, false)
-        .SetLoops(-1);
+        .SetLoops(-1)
+        .SetAmbient();
 }
 
 void StopButton(engine::Button* button) {

@@ -114,7 +114,8 @@ engine::Routine OrbitAPI::InitializeGame() {
         menu->buttonStart->SetInteractable(true);
         AnimUtils::AnimatedJellyScale(menu->buttonStart->GetTransform(), START_PULSE_AMOUNT,
                                       START_PULSE_DURATION, engine::Ease::LINEAR, false)
-            .SetLoops(-1);
+            .SetLoops(-1)
+            .SetAmbient();
     }
     co_await WaitForMainMenuToClose();
 

@@ -66,7 +66,9 @@ engine::Routine SplashScreenManager::Show() {
         const float power = static_cast<float>(engine::Random::Range(10, 30));
         const int jumps = engine::Random::Range(10, 20);
         const float duration = engine::Random::Range(time, 2.0f * time);
-        engine::TransformTweens::JumpLocal(t, end, power, jumps, duration).SetLoops(-1);
+        engine::TransformTweens::JumpLocal(t, end, power, jumps, duration)
+            .SetLoops(-1)
+            .SetAmbient();
     }
     co_await engine::WaitSecondsRealtime{time};
     co_await Hide();

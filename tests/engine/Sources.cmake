@@ -5,6 +5,7 @@ set(ORBIT_ENGINE_TEST_SOURCES
     engine/DebugLogTest.cpp
     engine/RingQueueTest.cpp
     engine/TimeTest.cpp
+    engine/AmbientTest.cpp
     engine/TweenTest.cpp
     engine/InlineFunctionTest.cpp
     engine/ListPoolTest.cpp

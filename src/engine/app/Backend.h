@@ -36,6 +36,9 @@ public:
     /// Blocks until the next frame is due when presenting does not wait for the display itself,
     /// so an idle game does not spin. Returns at once in headless runs.
     virtual void WaitForNextFrame() {}
+    /// Whether platform events (input, window changes) wait to be read: they end a rest of the
+    /// frame loop at once.
+    virtual bool EventsWaiting() { return false; }
 };
 
 } // namespace engine

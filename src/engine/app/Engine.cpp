@@ -9,10 +9,15 @@
 #include "engine/render/TextCache.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Ambient.h"
 #include "engine/time/Time.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace engine {
 
@@ -54,6 +59,7 @@ Engine::Engine(std::unique_ptr<Backend> backend, bool sound) : mBackend(std::mov
 
 void Engine::Init(bool sound, const std::string& fontPath) {
     Time::Reset(&mBackend->GetClock());
+    Ambient::Reset();
     Input::State().Reset();
     // Answers meant for a scene that is gone must not reach this one.
     BetweenFrames::Clear();
@@ -113,6 +119,7 @@ void Engine::RunFrame() {
 
     HandleApplicationEvents(!mBackend->PollInput(Input::State()));
     Input::RunFeeders();
+    Ambient::Advance(Time::UnscaledDeltaTime(), Input::State().Touched());
     BetweenFrames::RunPosted();
 
     for (int step = 0; step < Time::FixedStepsDue(); ++step) {
@@ -131,6 +138,7 @@ void Engine::RunFrame() {
     Audio::Advance(Time::UnscaledDeltaTime());
 
     Renderer& renderer = GetRenderer();
+    mDrewLastFrame = false;
     if (renderer.ShowsFrames() || mKeepDrawList) {
         Render(renderer);
     }
@@ -160,6 +168,7 @@ void Engine::Render(Renderer& renderer) {
         mOnScreen = mDrawList;
         mOnScreenClear = clear;
         mHaveOnScreen = true;
+        mDrewLastFrame = true;
         ++mFramesDrawn;
     }
     if (!mScreenshotPath.empty()) {
@@ -200,10 +209,33 @@ void Engine::RunFrames(int count) {
     }
 }
 
+double Engine::RestSeconds() const {
+    if (mBackend->IsHeadless() || mQuitSent || !Ambient::Paused() || mDrewLastFrame ||
+        TweenManager::Default().AnyMoving() || ParticleWorld::Main().AnyMoving() ||
+        TimelinePlayer::AnyPlaying()) {
+        return 0.0;
+    }
+    double rest = MAX_REST_SECONDS;
+    const double timed = RoutineRunner::Default().SecondsUntilTimedWait();
+    if (timed >= 0.0) {
+        // Counted from this frame's start; the frame and its pacing took some of it already.
+        const double spent = Time::RealtimeSinceStartup() - Time::UnscaledTime();
+        rest = std::min(rest, timed - spent);
+    }
+    return rest;
+}
+
 void Engine::Run() {
+    constexpr double SLICE = 0.008; // how soon an event ends a rest: well within a frame
     while (!QuitRequested()) {
         RunFrame();
         mBackend->WaitForNextFrame();
+        for (double rest = RestSeconds(); rest > 0.0; rest -= SLICE) {
+            if (mBackend->EventsWaiting() || BetweenFrames::Pending() > 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(rest, SLICE)));
+        }
     }
 }
 

@@ -57,8 +57,11 @@ public:
     void RunFrame();
     /// n frames back to back, with no pacing (headless runs, tests, captures).
     void RunFrames(int count);
-    /// Frames paced to the display until the window is closed or Quit is called.
+    /// Frames paced to the display until the window is closed or Quit is called. While nothing
+    /// on screen moves but stopped decoration, the loop sleeps until the next event or timed
+    /// wait, looking again at least every MAX_REST_SECONDS.
     void Run();
+    static constexpr double MAX_REST_SECONDS = 0.5;
     void Quit() { mQuit = true; }
     /// The player asked to close (or Quit was called) and nothing holds the quit any longer.
     bool QuitRequested() const { return mQuit && !StillSaving(); }
@@ -75,6 +78,10 @@ public:
 
 private:
     void Init(bool sound, const std::string& fontPath);
+    /// Seconds the frame loop may sleep before the next frame, woken early by any event: some
+    /// while the screen stands still (decoration stopped, nothing else moving, nothing new
+    /// drawn), bounded by the first routine waiting for seconds; otherwise 0.
+    double RestSeconds() const;
     /// The window's focus and close requests, told to the scene once each.
     void HandleApplicationEvents(bool quitAsked);
     bool StillSaving() const;
@@ -94,6 +101,8 @@ private:
     bool mQuitSent = false;
     double mQuitAt = 0.0;
     bool mKeepDrawList = false;
+    /// The last frame gave the renderer something new to show.
+    bool mDrewLastFrame = false;
     long mFrames = 0;
     long mFramesDrawn = 0;
 };

@@ -40,6 +40,8 @@ struct ParticleEffect {
     float spinMin = 0.0f, spinMax = 0.0f;
     Color startColor = Color::White();
     Color endColor = Color::White().WithAlpha(0.0f);
+    /// Decoration: it runs on the ambient clock (see engine/time/Ambient.h).
+    bool ambient = false;
 };
 
 } // namespace engine

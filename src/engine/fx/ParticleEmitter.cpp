@@ -3,6 +3,7 @@
 #include "engine/Accessibility.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/time/Ambient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,8 +147,16 @@ ParticleWorld& ParticleWorld::Main() {
 }
 
 void ParticleWorld::Advance(float seconds) {
+    const float ambient = Ambient::DeltaTime();
     for (ParticleEmitter* emitter : mEmitters)
-        emitter->Advance(seconds);
+        emitter->Advance(emitter->Effect().ambient ? ambient : seconds);
+}
+
+bool ParticleWorld::AnyMoving() const {
+    for (const ParticleEmitter* emitter : mEmitters)
+        if (!emitter->Effect().ambient && emitter->IsAlive())
+            return true;
+    return false;
 }
 
 int ParticleWorld::ParticleCount() const {

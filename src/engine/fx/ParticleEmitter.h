@@ -93,6 +93,8 @@ public:
 
     void Advance(float seconds);
     int EmitterCount() const { return static_cast<int>(mEmitters.size()); }
+    /// Whether any emitter but decoration still emits or has particles in flight.
+    bool AnyMoving() const;
     /// Particles alive across every emitter.
     int ParticleCount() const;
 

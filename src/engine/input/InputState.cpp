@@ -19,6 +19,7 @@ void InputState::BeginFrame() {
     mCanceled = false;
     mMoved = false;
     mKeyDown.fill(false);
+    mTouched = mHeld || !mDeferred.empty();
     // Events held back from the previous frame come first, in their order.
     while (!mDeferred.empty() && Apply(mDeferred.front())) {
         mDeferred.pop_front();
@@ -46,6 +47,7 @@ void InputState::PointerLeave() {
 }
 
 void InputState::Feed(const Event& event) {
+    mTouched = true;
     // Once something waits, everything after it waits too, to keep the order.
     if (!mDeferred.empty() || !Apply(event)) {
         // Moves waiting behind each other only need the last one.
@@ -127,6 +129,7 @@ void InputState::KeyDown(Key key) {
     if (!ValidKey(key)) {
         return;
     }
+    mTouched = true;
     // Key repeat from the system does not count as a new press.
     if (!mKeyHeld[KeyIndex(key)]) {
         mKeyDown[KeyIndex(key)] = true;

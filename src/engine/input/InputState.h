@@ -77,6 +77,8 @@ public:
 
     bool PrimaryWentDown() const { return mWentDown; }
     bool PrimaryHeld() const { return mHeld; }
+    /// The player did something this frame: an event arrived, or the pointer is held down.
+    bool Touched() const { return mTouched; }
     bool PrimaryReleased() const { return mReleased; }
     bool PrimaryCanceled() const { return mCanceled; }
     bool PrimaryWentDown(int button) const { return button == 0 && mWentDown; }
@@ -109,6 +111,7 @@ private:
     Vector2 mFramePosition;
     bool mPresent = false;
     bool mHeld = false;
+    bool mTouched = false;
     bool mWentDown = false;
     bool mReleased = false;
     bool mCanceled = false;

@@ -175,6 +175,27 @@ std::size_t RoutineRunner::CountOnHost(const void* hostKey) const {
         }));
 }
 
+double RoutineRunner::SecondsUntilTimedWait() const {
+    double first = -1.0;
+    for (const auto& entry : mRoutines) {
+        const RoutineState& state = *entry.second;
+        double left = 0.0;
+        if (state.mWait == RoutineWait::SECONDS_REALTIME) {
+            left = state.mWaitUntilTime - Time::UnscaledTime();
+        } else if (state.mWait == RoutineWait::SECONDS_GAME) {
+            // Game time moves at the time scale; a paused game keeps its waits waiting.
+            if (Time::TimeScale() <= 0.0f)
+                continue;
+            left = (state.mWaitUntilTime - Time::GameTime()) / Time::TimeScale();
+        } else {
+            continue;
+        }
+        left = left > 0.0 ? left : 0.0;
+        first = first < 0.0 || left < first ? left : first;
+    }
+    return first;
+}
+
 bool RoutineRunner::Due(const RoutineState& state, bool endOfFrame, uint64_t phaseStart) const {
     if (state.mRunning || state.mSuspendOrder >= phaseStart)
         return false;

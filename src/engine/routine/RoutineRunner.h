@@ -98,6 +98,9 @@ public:
 
     void ResumeAfterUpdate();
     void ResumeEndOfFrame();
+    /// Real seconds from the start of this frame until the first routine waiting for seconds
+    /// is due (0 when one is due now); a negative value when none waits for seconds.
+    double SecondsUntilTimedWait() const;
 
 private:
     friend struct NextFrame;

@@ -328,6 +328,11 @@ void SdlBackend::Handle(const SDL_Event& event, InputState& input, bool& quit) {
     }
 }
 
+bool SdlBackend::EventsWaiting() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
 void SdlBackend::WaitForNextFrame() {
     // Pacing applies even with vsync: a hidden or minimised window presents at once on many
     // drivers, and an idle game must still not spin.

@@ -50,6 +50,7 @@ public:
     bool PollInput(InputState& input) override;
     Renderer& GetRenderer() override { return *mRenderer; }
     void WaitForNextFrame() override;
+    bool EventsWaiting() override;
     bool TakeRedrawRequest() override {
         const bool redraw = mRedraw;
         mRedraw = false;

@@ -176,6 +176,13 @@ void TimelinePlayer::RunClips(double from, double to) {
     }
 }
 
+bool TimelinePlayer::AnyPlaying() {
+    for (const TimelinePlayer* player : sPlayers)
+        if (player && player->mPlaying)
+            return true;
+    return false;
+}
+
 void TimelinePlayer::UpdateAll(float deltaTime, float unscaledDeltaTime) {
     ++sUpdating;
     // Players made during the pass start moving in the next frame.

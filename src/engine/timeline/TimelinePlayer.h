@@ -79,6 +79,8 @@ public:
 
     /// Advances every live player by the frame's delta (scaled or unscaled as each asks).
     static void UpdateAll(float deltaTime, float unscaledDeltaTime);
+    /// Whether any live player is playing.
+    static bool AnyPlaying();
 
 private:
     /// Fires the actions in (from, to] (or [from, to]); returns the time of an action that paused

@@ -61,6 +61,11 @@ public:
     Tween& SetIgnoreTimeScale(bool on = true) {
         return Set([&](TweenCore& c) { c.mIgnoreTimeScale = on; });
     }
+    /// Decoration that tells the player nothing: it moves on the ambient clock, which slows down
+    /// and stops while the player leaves the game alone.
+    Tween& SetAmbient(bool on = true) {
+        return Set([&](TweenCore& c) { c.mAmbient = on; });
+    }
     Tween& SetTimeScale(float scale) {
         return Set([&](TweenCore& c) { c.mTimeScale = scale; });
     }

@@ -37,6 +37,8 @@ public:
     /// When set, mDuration is a speed (units per second) until Startup turns it into a duration.
     bool mSpeedBased = false;
     bool mIgnoreTimeScale = false;
+    /// Decoration: moves on the ambient clock (see engine/time/Ambient.h).
+    bool mAmbient = false;
     float mTimeScale = 1.0f;
     /// Identifies the target for kill-by-target; the watch ends the tween when the target dies.
     const void* mTargetKey = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/time/Ambient.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -25,7 +27,10 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         std::shared_ptr<TweenCore> tween = mTweens[i];
         if (tween->mInSequence)
             continue;
-        tween->Advance((tween->mIgnoreTimeScale ? unscaledDeltaTime : deltaTime) * mTimeScale);
+        const float seconds = tween->mAmbient           ? Ambient::DeltaTime()
+                              : tween->mIgnoreTimeScale ? unscaledDeltaTime
+                                                        : deltaTime;
+        tween->Advance(seconds * mTimeScale);
     }
     mUpdating = false;
 
@@ -112,6 +117,14 @@ bool TweenManager::IsTweening(const void* targetKey) const {
     };
     return std::any_of(mTweens.begin(), mTweens.end(), running) ||
            std::any_of(mAdded.begin(), mAdded.end(), running);
+}
+
+bool TweenManager::AnyMoving() const {
+    auto moving = [](const std::shared_ptr<TweenCore>& t) {
+        return !t->mKilled && !t->mComplete && !t->mInSequence && !t->mAmbient;
+    };
+    return std::any_of(mTweens.begin(), mTweens.end(), moving) ||
+           std::any_of(mAdded.begin(), mAdded.end(), moving);
 }
 
 std::size_t TweenManager::Count() const {

@@ -23,7 +23,8 @@ public:
     void Add(std::shared_ptr<TweenCore> tween);
 
     /// The per-frame entry point: game-time tweens move by deltaTime, those that ignore the
-    /// time scale by unscaledDeltaTime, both times the manager's own time scale. A tween made
+    /// time scale by unscaledDeltaTime, decoration by Ambient::DeltaTime(), all times the
+    /// manager's own time scale. A tween made
     /// while this runs (in a callback) starts moving in the next frame.
     void Update(float deltaTime, float unscaledDeltaTime);
 
@@ -37,6 +38,8 @@ public:
     bool IsTweening(const void* targetKey) const;
     /// Tweens still running or waiting for their delay (sequences count once).
     std::size_t Count() const;
+    /// Whether any tween but decoration (SetAmbient) is running or waiting for its delay.
+    bool AnyMoving() const;
     /// Tweens and sequences registered since the manager was made (benchmarks tell the frames
     /// that start one from those that do not).
     std::uint64_t Made() const { return mMade; }
