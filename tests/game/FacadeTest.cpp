@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
+#include "platform/GameServices.h"
 #include "shell/CameraWrapper.h"
 
 #include <gtest/gtest.h>
@@ -227,3 +228,49 @@ TEST(FacadeTest, FailedSignInFinishesTheCloudLoad) {
     EXPECT_TRUE(OrbitAPI::playerSaveState->IsCloudLoadingCompleted());
     EXPECT_TRUE(engine::DebugLog::Contains("User login failed."));
 }
+
+namespace {
+
+/// Game services on a cloud of the test's own, installed while it lives.
+struct Services {
+    Services() { platform::GameServices::Use(&services); }
+    ~Services() { platform::GameServices::Use(nullptr); }
+    std::shared_ptr<platform::MemoryCloud> cloud = std::make_shared<platform::MemoryCloud>();
+    platform::GameServices services{cloud};
+};
+
+TEST(FacadeTest, ASignedInPlayersCloudIsReadAndDeletingTheSaveDeletesItToo) {
+    Services services;
+    const std::string text = "level:System.Int32_6;";
+    services.cloud->Store(PlayerSaveState::SAVE_GAME_NAME,
+                          platform::Bytes(text.begin(), text.end()));
+    ShellScene s;
+    s.store->SetInt("level", 2);
+    s.engine->RunFrames(platform::GameServices::SIGN_IN_FRAMES + 3);
+    ASSERT_TRUE(OrbitAPI::playerSaveState->IsCloudLoadingCompleted());
+    EXPECT_TRUE(OrbitAPI::playerSaveState->isUserLoggedIn);
+    EXPECT_EQ(OrbitAPI::playerSaveState->GetInt("level"), 6);
+
+    s.facade->DeleteSaveGame();
+    s.engine->RunFrames(2);
+    EXPECT_FALSE(s.store->HasKey("level"));
+    platform::Bytes left;
+    services.cloud->Load(PlayerSaveState::SAVE_GAME_NAME, left);
+    EXPECT_TRUE(left.empty());
+    EXPECT_FALSE(PlayerSaveState::cloudSavedGame->IsOpen());
+}
+
+TEST(FacadeTest, ADisabledFacadeHearsNoSignIn) {
+    Services services;
+    ShellScene s;
+    EXPECT_EQ(services.services.LoginSucceeded().ListenerCount(), 1);
+    s.facade->SetEnabled(false);
+    EXPECT_EQ(services.services.LoginSucceeded().ListenerCount(), 0);
+    EXPECT_EQ(services.services.LoginFailed().ListenerCount(), 0);
+    s.engine->RunFrames(platform::GameServices::SIGN_IN_FRAMES + 3);
+    EXPECT_FALSE(OrbitAPI::playerSaveState->isUserLoggedIn);
+    s.facade->SetEnabled(true);
+    EXPECT_EQ(services.services.LoginSucceeded().ListenerCount(), 1);
+}
+
+} // namespace
