@@ -7,6 +7,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "platform/GameServices.h"
+#include "platform/Toasts.h"
 #include "shell/CameraWrapper.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,20 @@ TEST(FacadeTest, ADisabledFacadeHearsNoSignIn) {
     EXPECT_FALSE(OrbitAPI::playerSaveState->isUserLoggedIn);
     s.facade->SetEnabled(true);
     EXPECT_EQ(services.services.LoginSucceeded().ListenerCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FacadeTest, AReadWithNoOpenedSavedGameFinishesTheCloudLoadAndSaysSo) {
+    ShellScene s;
+    platform::Toasts::Current().Clear();
+    PlayerSaveState::cloudSavedGame.reset();
+    OrbitAPI::playerSaveState->LoadGame();
+    EXPECT_TRUE(OrbitAPI::playerSaveState->IsCloudLoadingCompleted());
+    EXPECT_EQ(platform::Toasts::Current().History(),
+              std::deque<std::string>{"Load game failure, cloud save is null"});
 }
 
 } // namespace
