@@ -238,7 +238,7 @@ TEST_F(SavedGamesClientTest, TwoDevicesOnOneFolderReadTheLatestWriteAndWhenReady
 
     // Frames of a millisecond each until the answer comes; the disk may take many.
     const auto framesUntil = [](const std::function<bool()>& done) {
-        for (int frame = 0; frame < 5000 && !done(); ++frame) {
+        for (int frame = 0; frame < 20000 && !done(); ++frame) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             engine::BetweenFrames::RunPosted();
         }

@@ -332,6 +332,8 @@ TEST_F(CloudSaveTest, ACloudThatNeverAnswersHoldsTheStartFiveSecondsAndItsLateAn
     EXPECT_EQ(game.Level().GetLevel(), 40);
 
     cloud->Release();
+    // The answers come at the first frames that find the work done; it is done now.
+    game.Services().SavedGames().Flush();
     ASSERT_TRUE(game.RunUntil(
         [&] { return engine::DebugLog::Contains("savegame-: Deserializing " + older); }, 600));
     game.Frames(5);
