@@ -126,9 +126,6 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     }
     parts.debugSettings = parts.apiObject->AddComponent<DebugSettingsManager>();
     parts.debugSettings->MAIN_MENU = options.mainMenu;
-    // Booster tutorials wait: their polled start makes keyboard and touch play of one seed
-    // part ways, which the keyboard's equivalence check does not allow yet.
-    parts.debugSettings->TUTORIAL_BOOSTER = false;
     parts.audio = parts.apiObject->AddComponent<AudioManager>();
     parts.audio->audioClips = Sounds::All();
     // One source for every sound effect, so the sound switch silences the named ones too.

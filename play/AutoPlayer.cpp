@@ -223,12 +223,13 @@ public:
     }
 
     /// The board takes a move: the main loop runs, nothing plays, no window is open and no
-    /// tutorial is showing.
+    /// tutorial is showing or about to (a player sees the tutorial's booster arrive first).
     bool Idle() const {
         return mGame.Api().IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
                mGame.InputOn() && !mGame.Visual().IsAnimating() && mGame.Visual().queue.empty() &&
                !mGame.Scene().ui->IsWindowOpen() && mGame.Level().IsBoardInPlay() &&
-               !mGame.Level().tutorialSystem->IsTutorialRunning();
+               !mGame.Level().tutorialSystem->IsTutorialRunning() &&
+               !mGame.Level().tutorialSystem->IsBoosterTutorialPending();
     }
 
     /// The window that ends the level, while it is open.

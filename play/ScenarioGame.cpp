@@ -56,7 +56,7 @@ ScenarioGame::ScenarioGame(Options options) : mOptions(std::move(options)) {
     settings->MAIN_MENU = mOptions.mainMenu;
     settings->CUTSCENE_0 = mOptions.guides;
     settings->TUTORIAL_SWAP = mOptions.guides;
-    settings->TUTORIAL_BOOSTER = settings->TUTORIAL_BOOSTER && mOptions.guides;
+    settings->TUTORIAL_BOOSTER = mOptions.guides;
     settings->TUTORIAL_BOSS = mOptions.guides;
     if (mOptions.switches) {
         mOptions.switches(*settings);

@@ -166,6 +166,13 @@ bool TutorialSystem::IsBoardBusy() const {
 }
 
 engine::Routine TutorialSystem::StartBoosterTutorial(int boosterID) {
+    // Counted from the moment the booster joins the tray until the tutorial has ended (or found
+    // it had nothing to show), however the routine ends.
+    struct Pending {
+        int& count;
+        explicit Pending(int& c) : count(c) { ++count; }
+        ~Pending() { --count; }
+    } pending{mPendingBoosterTutorials};
     co_await engine::WaitSecondsRealtime{engine::Random::Range(0.0f, 0.25f)};
     while (IsBoardBusy()) {
         co_await engine::WaitSecondsRealtime{CALM_BOARD_POLL};

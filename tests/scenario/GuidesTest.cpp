@@ -145,8 +145,6 @@ TEST(GuidesTest, FirstBoosterOfEachKindStartsItsTutorialOnceWithItsText) {
     // Goals long enough that three boosters do not end the level.
     options.store->SetInt("level", 9);
     ScenarioGame game(options);
-    // The scene keeps them off for now.
-    DebugSettingsManager::Instance->TUTORIAL_BOOSTER = true;
     ASSERT_TRUE(game.RunUntilPlaying());
     const OrbitUI::OrbitBoardTutorial* overlay = game.Scene().ui->tutorial;
     const std::string texts[3] = {"Cruiser", "Launcher", "Telescope"};
