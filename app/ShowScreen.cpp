@@ -3,6 +3,7 @@
 #include "content/GameScene.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/AdManager.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
@@ -14,8 +15,18 @@ void WithMenu(DebugSettingsManager& settings) {
     settings.MAIN_MENU = true;
 }
 
+/// The level itself behind the screen: no menu, cut scene or tutorial in front of it.
 void StraightToTheLevel(DebugSettingsManager& settings) {
     settings.MAIN_MENU = false;
+    settings.CUTSCENE_0 = false;
+    settings.TUTORIAL_SWAP = false;
+    settings.TUTORIAL_BOOSTER = false;
+    settings.TUTORIAL_BOSS = false;
+}
+
+void WithAds(DebugSettingsManager& settings) {
+    StraightToTheLevel(settings);
+    settings.ALLOW_ADS = true;
 }
 
 /// The first level's cut scene, on a device that has not seen it (an empty data directory).
@@ -56,6 +67,14 @@ const std::vector<ShowScreen>& Table() {
          [](const content::GameScene& scene) {
              if (scene.ui->settingsWindow) {
                  scene.ui->settingsWindow->Show();
+             }
+         }},
+        // The start-up shows the banner by itself once the level is set up.
+        {"banner", WithAds, nullptr},
+        {"interstitial", WithAds,
+         [](const content::GameScene&) {
+             if (OrbitAPI::Instance) {
+                 OrbitAPI::Instance->StartRoutine(AdManager::ShowInterstitialAd());
              }
          }},
     };

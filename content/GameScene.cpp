@@ -1,6 +1,7 @@
 #include "content/GameScene.h"
 #include "content/PlayTuning.h"
 
+#include "content/AdViews.h"
 #include "content/Art.h"
 #include "content/Effects.h"
 #include "content/FrontDoor.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "presentation/Board.h"
 #include "presentation/GameEffects.h"
+#include "shell/AdManager.h"
 #include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameSounds.h"
@@ -109,6 +111,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     BuildEffectsRoot(scene, parts);
     BuildKeyboardPlay(scene, parts);
 
+    parts.ads = BuildHouseAdViews(scene);
     const PlatformViews system = BuildPlatformViews(scene);
     parts.systemObject = system.root;
     parts.toasts = system.toasts;
@@ -132,6 +135,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     parts.audio->effectsSource = parts.effects->effectsAudio;
     parts.audio->musicSource = parts.effects->musicAudio;
     parts.effectsObject->GetComponent<SceneAudio>()->audioManager = parts.audio;
+    parts.adManager = parts.apiObject->AddComponent<AdManager>();
     parts.sounds = parts.apiObject->AddComponent<GameSounds>();
     parts.sounds->audioClips = parts.audio->audioClips;
     parts.refs = parts.apiObject->AddComponent<OrbitRefs>();

@@ -7,6 +7,7 @@ class Scene;
 class SceneObject;
 } // namespace engine
 
+class AdManager;
 class AudioManager;
 class DebugSettingsManager;
 class GameSounds;
@@ -28,6 +29,7 @@ class UIMarkers;
 
 namespace content {
 
+class HouseAdView;
 class ReviewDialogView;
 class ToastStrip;
 
@@ -63,6 +65,9 @@ struct GameScene {
     OrbitRefs* refs = nullptr;
     AudioManager* audio = nullptr;
     GameSounds* sounds = nullptr;
+    AdManager* adManager = nullptr;
+    /// "_ADS": the house ads' banner and interstitial card.
+    HouseAdView* ads = nullptr;
     /// nullptr when the options left it to the caller.
     OrbitAPI* api = nullptr;
 

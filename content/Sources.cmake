@@ -1,4 +1,5 @@
 set(ORBIT_CONTENT_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AdViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Art.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Backdrop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoardView.cpp

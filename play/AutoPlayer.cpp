@@ -5,6 +5,7 @@
 #include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
 #include "board/GridType.h"
+#include "content/AdViews.h"
 #include "control/UserExperienceManagerNormal.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioDevice.h"
@@ -242,6 +243,11 @@ public:
             return ui.windowMissionFailed;
         }
         return nullptr;
+    }
+    /// The close button of the house ad's card, while the card is up.
+    const engine::Button* AdCloseButton() const {
+        const content::HouseAdView* ads = mGame.Scene().ads;
+        return ads && ads->CardShowing() ? ads->close : nullptr;
     }
     /// The main menu's start button, once it can be pressed.
     const engine::Button* StartButton() const {
@@ -848,6 +854,15 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
     };
     while (session.Result().levels < options.levels) {
         checkTime();
+        // A house ad's card is closed with its button before anything else.
+        if (const engine::Button* close = session.AdCloseButton()) {
+            if (keys) {
+                session.KeyTap(engine::Key::Escape);
+            } else {
+                session.Tap(close->GetObject());
+            }
+            continue;
+        }
         if (game.Api().levelManager && FollowGuides(session, game, options.input)) {
             continue;
         }

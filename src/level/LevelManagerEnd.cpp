@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "level/BossManager.h"
 #include "level/GoalManager.h"
-#include "platform/AdService.h"
 #include "presentation/AnimUtils.h"
 #include "presentation/GameEffects.h"
 #include "presentation/GoalEffects.h"
@@ -23,6 +22,7 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgressManager.h"
+#include "shell/AdManager.h"
 #include "shell/AudioManager.h"
 #include "shell/BackgroundSceneManager.h"
 #include "shell/GameUI.h"
@@ -41,9 +41,6 @@ const std::string LevelManager::BOSS_RESTART_BOARD = "7,7\n"
                                                      "4,02,4,3,1,2,3\n";
 
 namespace {
-
-/// The placement shown after a won level that is due an ad.
-constexpr const char* INTERSTITIAL_PLACEMENT = "TestInterstitialVideo";
 
 void SetInputActive(bool active) {
     if (OrbitAPI::Instance) {
@@ -115,8 +112,7 @@ engine::Routine LevelManager::NextLevel() {
     co_await ShowLevelCompleteUI(GetScore());
     if (ShouldShowAd() && OrbitAPI::Instance) {
         // The next level starts while the ad shows.
-        OrbitAPI::Instance->StartRoutine(
-            AdService::Current().ShowInterstitial(INTERSTITIAL_PLACEMENT));
+        OrbitAPI::Instance->StartRoutine(AdManager::ShowInterstitialAd());
     }
     visualBoardManager->HighlightPieces(false);
     if (!IsBossLevel()) {

@@ -23,6 +23,7 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "progress/PlayerProgress.h"
 #include "save/PlayerSaveState.h"
+#include "shell/AdManager.h"
 #include "shell/CameraWrapper.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
@@ -46,6 +47,8 @@ constexpr float CLOUD_READ_WAIT = 1.0f;
 constexpr float START_PULSE_AMOUNT = 0.1f;
 constexpr float START_PULSE_DURATION = 0.35f;
 constexpr float REFERENCE_HEIGHT = 1920.0f;
+// The banner's strip at the top of the reference screen, which the progress panel moves below.
+constexpr float BANNER_SPACE = 193.0f;
 constexpr float SPLASH_SECONDS = 5.0f;
 constexpr int SPLASH_ANIMALS = 100;
 
@@ -215,24 +218,34 @@ void OrbitAPI::BuildUI(bool force) {
 }
 
 void OrbitAPI::SetupAds() {
-    if (!ui || !ui->playerProgress) {
+    engine::RectTransform* panel =
+        ui && ui->playerProgress ? ui->playerProgress->GetObject().GetRectTransform() : nullptr;
+    if (Switch(&DebugSettings::ALLOW_ADS)) {
+        if (panel) {
+            // Below the banner at the top centre. The panel keeps its size: its parts fill it.
+            panel->SetPivot({0.5f, 1.0f});
+            panel->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+            panel->SetAnchoredPosition({0.0f, -BANNER_SPACE});
+        }
+        if (AdManager::Instance) {
+            StartRoutine(AdManager::Instance->ShowBannerWhenReady(), "ShowBannerWhenReady");
+        }
         return;
     }
-    engine::RectTransform* panel = ui->playerProgress->GetObject().GetRectTransform();
-    if (!panel) {
-        return;
-    }
-    // There is no ad service on this device: no banner can show, so the panel takes the
-    // no-banner place below the notch whatever ALLOW_ADS says.
     const float height = static_cast<float>(engine::Screen::Height());
     const float notch =
         height > 0.0f ? (height - engine::Screen::SafeArea().height) * REFERENCE_HEIGHT / height
                       : 0.0f;
     engine::DebugLog::Log("Notch size " + std::to_string(notch));
-    // Below the notch, and never closer to the top edge than the panel was laid out (its rim would
-    // run off the screen).
-    panel->SetAnchoredPosition(
-        {panel->AnchoredPosition().x, std::min(panel->AnchoredPosition().y, -notch)});
+    if (panel) {
+        // Below the notch, and never closer to the top edge than the panel was laid out (its rim
+        // would run off the screen).
+        panel->SetAnchoredPosition(
+            {panel->AnchoredPosition().x, std::min(panel->AnchoredPosition().y, -notch)});
+    }
+    if (AdManager::Instance) {
+        AdManager::Instance->HideBannerAd();
+    }
 }
 
 void OrbitAPI::ShowSparkles() {

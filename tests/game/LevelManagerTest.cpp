@@ -1,6 +1,7 @@
 #include "LevelTestScene.h"
 #include "engine/DebugLog.h"
 #include "platform/AdService.h"
+#include "shell/AdManager.h"
 #include "save/PlayerProgressSaveState.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,8 @@ TEST(LevelManagerTest, AWinThatIsDueAnAdShowsTheInterstitialAndPlayGoesOn) {
     LevelScene s;
     HouseAdService house;
     AdService::Use(&house);
+    house.Initialize("test-game", true);
+    house.Load(AdManager::INTERSTITIAL_PLACEMENT);
     int closed = 0;
     house.onInterstitialClosed = [&closed] { ++closed; };
     s.constants->AD_FREQUENCY = 1;

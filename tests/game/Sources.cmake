@@ -1,4 +1,5 @@
 set(ORBIT_GAME_TEST_SOURCES
+    game/AdManagerTest.cpp
     game/CloudTextTest.cpp
     game/GameSaveTest.cpp
     game/SaveStatesTest.cpp

@@ -1,5 +1,6 @@
 # The whole game on the headless engine (program orbit_scenario_tests).
 set(ORBIT_SCENARIO_TEST_SOURCES
+    scenario/AdsTest.cpp
     scenario/ScreenshotTest.cpp
     scenario/StartUpTest.cpp
     scenario/ComfortSettingsTest.cpp

@@ -115,6 +115,7 @@ TEST_F(StartUpTest, WithoutABannerTheProgressPanelSitsBelowTheNotchInReferencePi
     // A half-size phone whose top 50 pixels are the notch: 100 pixels of the 1920 reference.
     options.width = 540;
     options.height = 960;
+    options.switches = [](DebugSettings& d) { d.ALLOW_ADS = false; };
     ScenarioGame game(options);
     engine::Screen::SetSafeArea({0, 0, 540, 910});
     ASSERT_TRUE(game.RunUntilPlaying());
