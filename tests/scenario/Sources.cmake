@@ -16,4 +16,5 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/StuckBoardScenarioTest.cpp
     scenario/FairLevelTest.cpp
     scenario/GuidesTest.cpp
+    scenario/GuidesShotsTest.cpp
 )
