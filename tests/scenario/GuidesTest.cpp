@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using scenario::ScenarioGame;
 
@@ -234,4 +236,37 @@ TEST(GuidesTest, ASkippedTutorialLeavesTheBoardFreeAndCountsAsSeen) {
     ASSERT_TRUE(game.RunUntilPlaying());
     ExpectBoardFree(game);
     EXPECT_TRUE(TutorialSaveState().IsTutorialCompleted("swapTutorial0"));
+}
+
+TEST(GuidesTest, TwoBoosterKindsEarnedTogetherShowTheirTutorialsOneAfterTheOther) {
+    ScenarioGame::Options options;
+    options.guides = true;
+    options.speed = 0.25f;
+    options.store->SetString("cutscene0", "y");
+    options.store->SetInt("level", 9);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    game.Level().UpdateBooster(0, 1, true);
+    game.Level().UpdateBooster(1, 1, true);
+    std::vector<int> shown;
+    for (int tutorial = 0; tutorial < 2; ++tutorial) {
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return Prompt(game).kind == TutorialPrompt::Kind::DRAG_DROP; }, 3000))
+            << tutorial;
+        const OrbitUI::BoosterContainer* tray = game.Scene().ui->boosterContainer;
+        for (const OrbitUI::Booster* booster : tray->boosters) {
+            if (Prompt(game).from == booster->GetObject().GetRectTransform()) {
+                shown.push_back(booster->typeID);
+            }
+        }
+        game.PressAt(ScenarioGame::MiddleOf(Prompt(game).from->GetObject()));
+        game.DragToPoint(game.CellOnScreen(3, 3), 8);
+        game.Release();
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return Prompt(game).kind != TutorialPrompt::Kind::DRAG_DROP; }, 600));
+    }
+    ASSERT_TRUE(game.RunUntilPlaying());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int>{0, 1}));
+    ExpectBoardFree(game);
 }
