@@ -51,7 +51,7 @@ bench: build
 fuzz:
 	@./cmake/deps.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_FUZZ=ON -DORBIT_BUILD_TESTS=OFF
-	cmake --build build-fuzz -j $(JOBS) --target $$(ls fuzz/*.cmake | xargs -n1 basename | sed "s/\.cmake$$//;s/^/fuzz-/")
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	./tools/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:

@@ -1,1 +1,0 @@
-orbit_add_fuzzer(fuzz-board_text BoardTextFuzz.cpp orbit_model)
