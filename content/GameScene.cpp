@@ -30,6 +30,8 @@
 #include "ui/OrbitWindow.h"
 #include "ui/UIUtils.h"
 
+#include <future>
+
 namespace content {
 
 namespace {
@@ -66,6 +68,9 @@ void BuildEffectsRoot(engine::Scene& scene, GameScene& parts) {
 } // namespace
 
 GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    // The sound effects are made on a worker while the artwork is painted here; the audio
+    // manager below takes them once made.
+    std::future<void> sounds = std::async(std::launch::async, [] { Sounds::All(); });
     Art::PaintAll();
     GameScene parts;
     // The first root, so the last to be made up and the first to go: the facade owns the plain

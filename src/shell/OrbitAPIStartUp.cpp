@@ -80,6 +80,8 @@ engine::Routine OrbitAPI::InitializeGame() {
     if (mainMenu) {
         if (menu) {
             menu->Show();
+            engine::DebugLog::Log("start-up: main menu shown at " +
+                                  Seconds(engine::Time::RealtimeSinceStartup()));
         }
         if (splash && splash->go) {
             splash->go->SetActive(true);
@@ -144,6 +146,8 @@ engine::Routine OrbitAPI::InitializeGame() {
     engine::DebugLog::Log("savegame-: setting up game");
     co_await levelManager->StartGame();
 
+    engine::DebugLog::Log("start-up: level playable at " +
+                          Seconds(engine::Time::RealtimeSinceStartup()));
     mMainLoopRunning = true;
     co_await StartMainLoop();
 }
