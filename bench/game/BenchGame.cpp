@@ -50,6 +50,11 @@ BenchGame::BenchGame(Renderer renderer) {
         settings = mScene.apiObject->AddComponent<DebugSettingsManager>();
     }
     settings->MAIN_MENU = false;
+    // Playback is measured on plain levels: a guide would hold the first one for its lesson.
+    settings->CUTSCENE_0 = false;
+    settings->TUTORIAL_SWAP = false;
+    settings->TUTORIAL_BOOSTER = false;
+    settings->TUTORIAL_BOSS = false;
     mScene.api = mScene.apiObject->AddComponent<OrbitAPI>();
     for (int i = 0; i < START_UP_FRAMES && !Playing(); ++i) {
         mEngine->RunFrame();

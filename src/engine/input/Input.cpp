@@ -18,8 +18,10 @@ void Input::RemoveFeeder(InputFeeder* feeder) {
 }
 
 void Input::RunFeeders() {
-    // A feeder may leave (or join) while feeding: walk a copy.
-    const std::vector<InputFeeder*> feeders = sFeeders;
+    // A feeder may leave (or join) while feeding: walk a copy, kept between frames so that a
+    // frame allocates nothing (feeders never run frames, so this never nests).
+    static std::vector<InputFeeder*> feeders;
+    feeders.assign(sFeeders.begin(), sFeeders.end());
     for (InputFeeder* feeder : feeders) {
         if (std::find(sFeeders.begin(), sFeeders.end(), feeder) != sFeeders.end()) {
             feeder->FeedInput(sState);
