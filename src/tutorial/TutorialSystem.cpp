@@ -168,10 +168,11 @@ bool TutorialSystem::IsBoardBusy() const {
 engine::Routine TutorialSystem::StartBoosterTutorial(int boosterID) {
     // Counted from the moment the booster joins the tray until the tutorial has ended (or found
     // it had nothing to show), however the routine ends.
+    // The count is shared: a routine can outlive the system that started it.
     struct Pending {
-        int& count;
-        explicit Pending(int& c) : count(c) { ++count; }
-        ~Pending() { --count; }
+        std::shared_ptr<int> count;
+        explicit Pending(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+        ~Pending() { --*count; }
     } pending{mPendingBoosterTutorials};
     co_await engine::WaitSecondsRealtime{engine::Random::Range(0.0f, 0.25f)};
     while (IsBoardBusy()) {

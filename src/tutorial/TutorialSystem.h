@@ -57,7 +57,7 @@ public:
     const TutorialPrompt& Prompt() const { return mPrompt; }
     /// A booster tutorial was asked for and has not ended yet (it may still wait for a calm
     /// board).
-    bool IsBoosterTutorialPending() const { return mPendingBoosterTutorials > 0; }
+    bool IsBoosterTutorialPending() const { return *mPendingBoosterTutorials > 0; }
 
     /// The last tutorial of that level and type; any level's for BOSS. Nullptr when none.
     const Tutorial* GetTutorial(int level, TutorialType type) const;
@@ -134,5 +134,5 @@ private:
     static void SetInputActive(bool active);
 
     TutorialPrompt mPrompt;
-    int mPendingBoosterTutorials = 0;
+    std::shared_ptr<int> mPendingBoosterTutorials = std::make_shared<int>(0);
 };
