@@ -3,6 +3,7 @@
 #include "engine/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -14,6 +15,7 @@
 #include "shell/OrbitAPI.h"
 #include "tutorial/CutSceneManager.h"
 #include "tutorial/TutorialSystem.h"
+#include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 
 #include <algorithm>
@@ -161,6 +163,12 @@ bool KeyboardPlay::BoosterCentre(int slot, engine::Vector2& at) const {
     return true;
 }
 
+engine::Button* KeyboardPlay::SettingsButton() const {
+    engine::Button* button =
+        ui && ui->buttonShowSettings ? ui->buttonShowSettings->button : nullptr;
+    return button && button->IsActiveAndEnabled() && button->IsInteractable() ? button : nullptr;
+}
+
 OrbitUI::OrbitWindow* KeyboardPlay::TopWindow() const {
     // Every window of the scene, the settings too; the last open one in the hierarchy is drawn
     // over the others.
@@ -259,6 +267,20 @@ void KeyboardPlay::PlayBoard(const engine::InputState& input) {
     engine::Vector2 at;
     switch (mHold) {
     case Hold::NONE:
+        // Tab reaches the settings button beside the board; an arrow or Escape goes back.
+        if (Pressed(input, Key::Tab)) {
+            mSettingsFocused = SettingsButton() != nullptr && !mSettingsFocused;
+            return;
+        }
+        if (mSettingsFocused) {
+            if (Confirmed(input) && SettingsButton()) {
+                const engine::Vector2 gear = MiddleOf(SettingsButton()->GetObject());
+                Queue(StepKind::DOWN, gear);
+                Queue(StepKind::UP, gear);
+            }
+            mSettingsFocused = !(arrowed || Pressed(input, Key::Escape) || Confirmed(input));
+            return;
+        }
         if (arrowed) {
             mColumn = toColumn;
             mRow = toRow;
@@ -350,6 +372,9 @@ void KeyboardPlay::PlayWindow(const engine::InputState& input, OrbitUI::OrbitWin
 void KeyboardPlay::Update() {
     OrbitUI::OrbitWindow* window = TopWindow();
     engine::Selectable* focused = window && window == mFocusWindow ? Focused() : nullptr;
+    if (!window && mSettingsFocused) {
+        focused = SettingsButton();
+    }
     if (focusRing) {
         const bool show = mKeyboardActive && focused;
         focusRing->GetObject().SetActive(show);
@@ -360,8 +385,8 @@ void KeyboardPlay::Update() {
     if (cursor) {
         const OrbitUI::Piece* piece =
             ui && ui->board ? ui->board->GetPiece(mColumn, mRow) : nullptr;
-        const bool show =
-            mKeyboardActive && !window && piece && ui->board->GetObject().ActiveInHierarchy();
+        const bool show = mKeyboardActive && !window && !mSettingsFocused && piece &&
+                          ui->board->GetObject().ActiveInHierarchy();
         cursor->GetObject().SetActive(show);
         if (show) {
             Cover(*cursor, piece->GetObject(), 4);

@@ -152,8 +152,11 @@ TEST(KeyboardPlay, TabMovesTheFocusInAWindowEnterPressesItAndEscapeClosesTheSett
     ASSERT_TRUE(game.RunUntilPlaying());
     OrbitUI::SettingsWindow* settings = game.Scene().ui->settingsWindow;
     ASSERT_NE(settings, nullptr);
-    settings->Show();
+    // From the board, Tab reaches the settings button and Enter opens the window.
+    Tap(game, Key::Tab);
+    Tap(game, Key::Return);
     game.Frames(60);
+    ASSERT_TRUE(settings->IsOpen());
     Tap(game, Key::Tab);
     // Tab walks every control of the window once and comes back to where it started.
     std::vector<const engine::Selectable*> seen;
