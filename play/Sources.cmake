@@ -3,6 +3,7 @@
 set(ORBIT_PLAY_SOURCES
     play/AutoPlayer.cpp
     play/BoardSearch.cpp
+    play/CloudTextShape.cpp
     play/InputLog.cpp
     play/ScenarioGame.cpp
 )

@@ -8,6 +8,7 @@
 
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "platform/CloudStorage.h"
+#include "play/CloudTextShape.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -87,8 +88,6 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
     std::set<std::string> cloudTexts;
     std::set<std::string> cutWrites;
     int cloudLevel = -1;
-    const std::regex wholeText("([^:;]+:System\\.(Int32|Single|UInt32|String)_[^_:;]*;)*");
-    const std::regex levelEntry("(^|;)level:System\\.Int32_(-?[0-9]+);");
     for (int kill = 0; kill < std::atoi(kills); ++kill) {
         const fs::path log = dir / "log.jsonl";
         const pid_t pid = StartAutoplay(data, log);
@@ -119,13 +118,11 @@ TEST(CrashSafetyTest, KilledAtRandomTheStoreStaysSoundAndTheLevelNeverGoesBack) 
         if (fs::exists(cloud)) {
             std::ifstream in(cloud, std::ios::binary);
             const std::string text((std::istreambuf_iterator<char>(in)), {});
-            ASSERT_TRUE(std::regex_match(text, wholeText))
+            ASSERT_TRUE(play::IsWholeCloudText(text, true))
                 << "torn cloud save after kill " << kill << ": " << text;
-            std::smatch found;
-            if (std::regex_search(text, found, levelEntry)) {
-                const int level = std::stoi(found[2].str());
-                EXPECT_GE(level, cloudLevel) << "cloud save went back after kill " << kill;
-                cloudLevel = std::max(cloudLevel, level);
+            if (const std::optional<int> level = play::CloudInt(text, "level")) {
+                EXPECT_GE(*level, cloudLevel) << "cloud save went back after kill " << kill;
+                cloudLevel = std::max(cloudLevel, *level);
             }
             cloudTexts.insert(text);
         }

@@ -13,6 +13,7 @@
 #include "platform/GameServices.h"
 #include "platform/Toasts.h"
 #include "play/AutoPlayer.h"
+#include "play/CloudTextShape.h"
 #include "presentation/BoosterContainer.h"
 #include "save/PlayerSaveState.h"
 #include "shell/GameUI.h"
@@ -29,7 +30,6 @@
 #include <fstream>
 #include <mutex>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -147,9 +147,7 @@ TEST_F(CloudSaveTest, ASecondDeviceStartsWhereTheFirstLeftOff) {
     const int score = first->GetInt("score", -1);
     ASSERT_GT(level, 0);
     const std::string text = ReadFile(CloudFile());
-    EXPECT_TRUE(std::regex_match(
-        text, std::regex("([^:;]+:System\\.(Int32|Single|UInt32|String)_[^_:;]*;)+")))
-        << text;
+    EXPECT_TRUE(play::IsWholeCloudText(text, false)) << text;
     EXPECT_NE(text.find("level:System.Int32_" + std::to_string(level) + ";"), std::string::npos)
         << text;
     EXPECT_NE(text.find("score:System.Int32_" + std::to_string(score) + ";"), std::string::npos)

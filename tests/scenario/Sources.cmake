@@ -15,6 +15,7 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/SettingsTest.cpp
     scenario/StuckBoardScenarioTest.cpp
     scenario/FairLevelTest.cpp
+    scenario/CloudTextShapeTest.cpp
     scenario/GuidesTest.cpp
     scenario/GuidesShotsTest.cpp
 )
