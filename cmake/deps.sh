@@ -5,6 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 list="$here/Deps.txt"
 [ "${1:-}" = "--fuzz" ] && list="$list $here/DepsFuzz.txt"
+[ "${1:-}" = "--ci" ] && list="$list $here/DepsCi.txt"
 missing=()
 for pkg in $(cat $list); do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
