@@ -1,8 +1,8 @@
 #include "GardenProgram.h"
 
 #include "SaveDirectory.h"
-#include "ShowScreen.h"
 #include "ServicesSetup.h"
+#include "ShowScreen.h"
 #include "StoreNotice.h"
 #include "content/DesktopArt.h"
 #include "content/GameScene.h"

@@ -84,8 +84,7 @@ TEST(BoosterManagerTest, EarnedBoosterFliesFromTheFirstMatchAndJoinsTheTrayCount
     // The next fly-in shows the first one's picture again instead of building another.
     const size_t images = s.Scene().FindObjectsOfType<engine::Image>(true).size();
     const size_t shown = s.Scene().FindObjectsOfType<engine::Image>(false).size();
-    ASSERT_TRUE(
-        s.level->RewardBoosters(matches, {MatchType::THREE, MatchType::VERTICAL_4}, false));
+    ASSERT_TRUE(s.level->RewardBoosters(matches, {MatchType::THREE, MatchType::VERTICAL_4}, false));
     s.engine->RunFrames(2);
     EXPECT_EQ(s.Scene().FindObjectsOfType<engine::Image>(true).size(), images);
     EXPECT_GT(s.Scene().FindObjectsOfType<engine::Image>(false).size(), shown) << "it flies";

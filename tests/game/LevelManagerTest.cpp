@@ -1,8 +1,8 @@
 #include "LevelTestScene.h"
 #include "engine/DebugLog.h"
 #include "platform/AdService.h"
-#include "shell/AdManager.h"
 #include "save/PlayerProgressSaveState.h"
+#include "shell/AdManager.h"
 
 #include <gtest/gtest.h>
 
