@@ -271,12 +271,11 @@ public:
 
     void Observe() {
         if (!mInLevel) {
-            // A level begins when its board first takes a move, or a guide first asks for one:
-            // the guided move is the player's own and counts in the level.
-            const bool guided =
-                mGame.Api().levelManager && UserExperienceManagerNormal::IsBoardReady &&
-                mGame.Level().tutorialSystem->IsTutorialRunning() && mGame.Level().IsLevelInPlay();
-            if ((Idle() || guided) && !EndWindow()) {
+            // A level (or another attempt at one) begins when its goals are made: a guide may ask
+            // for its first move before the board is idle, and that move counts in the level.
+            const LevelManager* level = mGame.Api().levelManager;
+            if (level && level->goalManager->GeneratedCount() != mGoalsMade && !EndWindow()) {
+                mGoalsMade = level->goalManager->GeneratedCount();
                 BeginLevel();
             }
             return;
@@ -466,6 +465,8 @@ private:
 
     bool mInLevel = false;
     int mLevel = 0;
+    /// The goal manager's count of goals made when the last level began.
+    int mGoalsMade = 0;
     bool mBoss = false;
     int mMovesAllowed = 0;
     int mStartScore = 0;
@@ -898,8 +899,9 @@ AutoPlayResult AutoPlay(const AutoPlayOptions& options) {
                      game.CellOnScreen(swap.toColumn, swap.toRow), SWIPE_FRAMES);
     }
     // The last level's end is played out as a player would: its window closed, the next level
-    // started, and with it the level end's save on its way to the cloud.
-    while (!session.InLevel()) {
+    // started and its board taking moves, and with it the level end's save on its way to the
+    // cloud (the next level's goals are made before that save).
+    while (!(session.InLevel() && session.Idle())) {
         checkTime();
         if (!FollowGuides(session, game, options.input)) {
             betweenLevels();

@@ -29,6 +29,7 @@ void GoalManager::CreateGoals(int level) {
         return;
     }
     mGenerated = goalHueristic->GetSimpleGoalData(level);
+    ++mGeneratedCount;
     if (OrbitUI::GoalsContainer* container = Container()) {
         container->ConvertSpritesToGoal(mGenerated.mGoalSprites, mGenerated.mGoalTargets);
     }

@@ -28,6 +28,8 @@ public:
     bool IsGoalsCompleted() const;
     /// The goals the current level was given, as generated (before anything counted down).
     const GoalsData& GeneratedGoals() const { return mGenerated; }
+    /// How many times goals have been made: a new count means a new level, or a new attempt.
+    int GeneratedCount() const { return mGeneratedCount; }
     /// The shown counter of the goal found for id (see GoalsContainer::Find).
     void Update(const std::string& id, int amount, bool isIncrementalChange);
     /// The hidden counter of the goal found for id.
@@ -44,4 +46,5 @@ private:
     const GoalLevelSource* mLevelSource = nullptr;
     engine::LifetimeWatch mContainerWatch;
     GoalsData mGenerated;
+    int mGeneratedCount = 0;
 };
