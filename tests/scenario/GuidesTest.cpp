@@ -76,6 +76,16 @@ void ExpectBoardFree(const ScenarioGame& game) {
     }
 }
 
+/// A device that has seen the first launch's cut scene, with guides on, starting on `level`.
+ScenarioGame::Options GuidedFrom(int level) {
+    ScenarioGame::Options options;
+    options.guides = true;
+    options.speed = 0.25f;
+    options.store->SetString("cutscene0", "y");
+    options.store->SetInt("level", level);
+    return options;
+}
+
 } // namespace
 
 TEST(GuidesTest, FirstLaunchTellsTheStoryThenTeachesTheSwipeAndTapAndSecondLaunchShowsNeither) {
@@ -140,13 +150,8 @@ TEST(GuidesTest, FirstLaunchTellsTheStoryThenTeachesTheSwipeAndTapAndSecondLaunc
 }
 
 TEST(GuidesTest, FirstBoosterOfEachKindStartsItsTutorialOnceWithItsText) {
-    ScenarioGame::Options options;
-    options.guides = true;
-    options.speed = 0.25f;
-    options.store->SetString("cutscene0", "y");
     // Goals long enough that three boosters do not end the level.
-    options.store->SetInt("level", 9);
-    ScenarioGame game(options);
+    ScenarioGame game(GuidedFrom(9));
     ASSERT_TRUE(game.RunUntilPlaying());
     const OrbitUI::OrbitBoardTutorial* overlay = game.Scene().ui->tutorial;
     const std::string texts[3] = {"Cruiser", "Launcher", "Telescope"};
@@ -180,12 +185,7 @@ TEST(GuidesTest, FirstBoosterOfEachKindStartsItsTutorialOnceWithItsText) {
 }
 
 TEST(GuidesTest, FirstBossLevelTeachesBreakingTheCageAndBringingTheAnimalDown) {
-    ScenarioGame::Options options;
-    options.guides = true;
-    options.speed = 0.25f;
-    options.store->SetString("cutscene0", "y");
-    options.store->SetInt("level", 4);
-    ScenarioGame game(options);
+    ScenarioGame game(GuidedFrom(4));
     // The boss throws its cage once the level's board has played in, and the tutorial starts
     // on its own board.
     const auto typeAt = [](int column, int row) {
@@ -239,12 +239,7 @@ TEST(GuidesTest, ASkippedTutorialLeavesTheBoardFreeAndCountsAsSeen) {
 }
 
 TEST(GuidesTest, TwoBoosterKindsEarnedTogetherShowTheirTutorialsOneAfterTheOther) {
-    ScenarioGame::Options options;
-    options.guides = true;
-    options.speed = 0.25f;
-    options.store->SetString("cutscene0", "y");
-    options.store->SetInt("level", 9);
-    ScenarioGame game(options);
+    ScenarioGame game(GuidedFrom(9));
     ASSERT_TRUE(game.RunUntilPlaying());
     game.Level().UpdateBooster(0, 1, true);
     game.Level().UpdateBooster(1, 1, true);
