@@ -175,7 +175,7 @@ void BuildSettingsButton(Scene& scene, GameScene& parts) {
     Picture(Place(scene, "Gear", object, {0.5f, 0.5f}, {0, 0}, {100, 100}), Art::GEAR);
     object->AddComponent<OrbitUI::PressButton>();
     auto* button = object->AddComponent<OrbitUI::OrbitButton>();
-    button->id = "button_settings";
+    button->id = "settings_button";
     button->uiImage = face;
     button->SetButtonLink();
     parts.ui->buttonShowSettings = button;

@@ -44,6 +44,11 @@ protected:
     }
 };
 
+/// The layout's placeholders name parts of the HUD that are plain pictures here.
+void NameForLayout(SceneObject& object, const char* id) {
+    object.AddComponent<OrbitUI::OrbitUIElement>()->id = id;
+}
+
 void BuildScorePopup(SceneObject& root) {
     Scene& scene = root.GetScene();
     RectTransform& rect = root.MakeRectTransform();
@@ -81,16 +86,20 @@ void BuildProgress(Scene& scene, GameScene& parts) {
         Place(scene, "PlayerProgress", parts.uiObject, {0.5f, 1}, {0, -30}, {1020, 190});
     auto* progress = panel->AddComponent<OrbitUI::PlayerProgress>();
     progress->id = "user_score";
-    progress->topBar = Picture(Fill(scene, "TopBar", panel), Art::PANEL);
+    SceneObject* topBar = Fill(scene, "TopBar", panel);
+    progress->topBar = Picture(topBar, Art::PANEL);
     progress->uiImage = progress->topBar;
+    NameForLayout(*topBar, "score_top_bar");
 
     SceneObject* levelObject = Place(scene, "Level", panel, {0, 0.5f}, {40, 0}, {330, 100});
     progress->textLevel = Label(levelObject, "MISSION 0", 46, TEXT_LIGHT, TextAlignH::LEFT);
 
     SceneObject* scoreBar = Place(scene, "ScoreBar", panel, {0.5f, 0.5f}, {-10, 0}, {290, 96});
     progress->scoreBarImage = Picture(scoreBar, Art::PILL, Color::FromBytes(120, 100, 255, 110));
+    NameForLayout(*scoreBar, "score_bg");
     SceneObject* icon = Place(scene, "ScoreIcon", scoreBar, {0, 0.5f}, {14, 0}, {72, 72});
     progress->scoreIcon = Picture(icon, Art::COIN);
+    NameForLayout(*icon, "score_icon");
     // Room for six digits clear of the coin.
     SceneObject* scoreObject = Place(scene, "Score", scoreBar, {1, 0.5f}, {-18, 0}, {184, 90});
     progress->textScore = Label(scoreObject, "0", 48, TEXT_GOLD, TextAlignH::RIGHT);
@@ -101,9 +110,17 @@ void BuildProgress(Scene& scene, GameScene& parts) {
 
     SceneObject* accent = Place(scene, "BottomBar", panel, {0.5f, 0}, {0, 6}, {700, 8});
     progress->bottomBar = Picture(accent, Art::PILL, Color::FromBytes(150, 170, 255, 140));
+    NameForLayout(*accent, "score_bottom_bar");
 
     progress->scorePopup = scene.RegisterPrefab("score_popup", BuildScorePopup, true);
     progress->ratingPopup = scene.RegisterPrefab("rating_popup", BuildRatingPopup, true);
+    // The popups are copied from their prefabs; a hidden template of each stays in the panel so
+    // the layout finds them by name.
+    for (const Prefab& popup : {progress->scorePopup, progress->ratingPopup}) {
+        SceneObject* copy = scene.Instantiate(popup, panel);
+        copy->SetActive(false);
+        copy->GetComponent<OrbitUI::OrbitWindow>()->id = popup.Name();
+    }
     parts.progress = progress;
 }
 

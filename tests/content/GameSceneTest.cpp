@@ -231,9 +231,8 @@ TEST(GameScene, UiBuildPlacesEveryLaidOutElementAndTheBoardsPieces) {
     s.engine->RunFrames(1);
     OrbitUI::UIBuildFactory factory(OrbitRefs::uiBootstrapFilesDir);
     factory.Build();
-    for (const char* id : LAID_OUT_IDS) {
-        EXPECT_FALSE(engine::DebugLog::Contains(std::string("Missing ui element: ") + id)) << id;
-    }
+    // Every id of the built-in layout, placeholders too, names an element of the scene.
+    EXPECT_FALSE(engine::DebugLog::Contains("Missing ui element"));
     EXPECT_FALSE(engine::DebugLog::Contains("board grid not set up"));
     s.engine->RunFrames(1);
     // The board's lower-left corner at (13 %, 17 %) of the screen; the top-right piece inside.
