@@ -1,6 +1,6 @@
 #include "board/BoardInvariants.h"
 
-#include "core/BoardMessageCreateNewBoard.h"
+#include "board/BoardMessageCreateNewBoard.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "board/BoardData.h"
 #include "board/BoardManagerStateBasic.h"
+#include "board/BoardMessages.h"
 #include "board/BossLevelData.h"
-#include "core/BoardMessages.h"
 #include "core/Manager.h"
 
 #include <cstdint>

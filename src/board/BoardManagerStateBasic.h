@@ -2,14 +2,14 @@
 
 #include "board/BoardData.h"
 #include "board/BoardMechanic.h"
+#include "board/BoardMessageCreateNewBoard.h"
+#include "board/BoardMessageSwapResponse.h"
 #include "board/BoardMessageSwapResponsePacket.h"
+#include "board/BoardMessages.h"
 #include "board/BoardPieceMoves.h"
 #include "board/BossLevelData.h"
 #include "board/GameConverter.h"
 #include "board/GridType.h"
-#include "core/BoardMessageCreateNewBoard.h"
-#include "core/BoardMessageSwapResponse.h"
-#include "core/BoardMessages.h"
 #include "core/StateObject.h"
 #include "matching/MatchingMesh.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "board/BoardMessages.h"
 #include "board/BoardPieceMoves.h"
 #include "control/UserExperienceViews.h"
-#include "core/BoardMessages.h"
 #include "core/Logger.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"

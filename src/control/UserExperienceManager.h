@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/BoardData.h"
+#include "board/BoardMessages.h"
 #include "control/UserExperienceViews.h"
-#include "core/BoardMessages.h"
 #include "core/Manager.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "control/UserExperienceManagerNormal.h"
 
-#include "core/BoardMessages.h"
+#include "board/BoardMessages.h"
 #include "core/GameManager.h"
 #include "core/InputMessages.h"
 #include "core/UserExperienceMessages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BoardMessages.h"
+#include "board/BoardMessages.h"
 #include "engine/Math.h"
 #include "engine/routine/Routine.h"
 #include "level/BoosterReward.h"

@@ -2,8 +2,8 @@
 #include "level/LevelManager.h"
 
 #include "board/BoardManager.h"
+#include "board/BoardMessageCreateNewBoard.h"
 #include "control/UserExperienceManager.h"
-#include "core/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"

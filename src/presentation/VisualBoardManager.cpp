@@ -1,8 +1,8 @@
 #include "presentation/VisualBoardManager.h"
 
 #include "board/BoardManager.h"
+#include "board/BoardMessageCreateNewBoard.h"
 #include "control/UserExperienceManager.h"
-#include "core/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
 #include "engine/ListPool.h"

@@ -2,10 +2,10 @@
 
 #include "board/BoardDataUtils.h"
 #include "board/BoardManager.h"
+#include "board/BoardMessageCreateNewBoard.h"
 #include "board/GridType.h"
 #include "control/InputManager.h"
 #include "control/UserExperienceManager.h"
-#include "core/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"

@@ -1,7 +1,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "BoardViewScene.h"
+#include "board/BoardMessageCreateNewBoard.h"
 #include "control/UserExperienceManager.h"
-#include "core/BoardMessageCreateNewBoard.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/RectTransform.h"

@@ -1,8 +1,8 @@
 #include "BoardScriptJson.h"
 
 #include "board/BoardData.h"
+#include "board/BoardMessageCreateNewBoard.h"
 #include "board/BoardMessageSwapResponsePacket.h"
-#include "core/BoardMessageCreateNewBoard.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/BoardMessageCreateNewBoard.h"
-#include "core/BoardMessageSwapResponse.h"
+#include "board/BoardMessageCreateNewBoard.h"
+#include "board/BoardMessageSwapResponse.h"
 #include "core/Message.h"
 
 #include <array>
