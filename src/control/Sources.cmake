@@ -1,4 +1,5 @@
 set(ORBIT_CONTROL_SOURCES
+    control/DefaultManagers.cpp
     control/NPCManager.cpp
     control/NPCManagerStateBasic.cpp
     control/RefereeManager.cpp

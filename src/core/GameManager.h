@@ -45,7 +45,8 @@ public:
 
     /// Factory for one slot; StartUp uses the table as it stands when it runs.
     void SetManagerFactory(ManagerTypes slot, ManagerFactory factory);
-    /// What a fresh game manager builds: the NPC, board and referee managers.
+    /// What a fresh game manager builds: the NPC, board and referee managers (defined in
+    /// control/, which sits on the board and knows every manager of the model).
     static std::array<ManagerFactory, NUM_MANAGER_SLOTS> DefaultManagerFactories();
 
     /// Waits one frame, then creates and registers the managers. The caller waits for it to

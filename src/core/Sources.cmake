@@ -5,6 +5,5 @@ set(ORBIT_CORE_SOURCES
     core/LoggingState.cpp
     core/Manager.cpp
     core/GameManager.cpp
-    core/DefaultManagers.cpp
     core/AnimationQueue.cpp
 )
