@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "presentation/Board.h"
 #include "presentation/BoardNotice.h"
@@ -140,6 +141,9 @@ void BuildBoard(Scene& scene, GameScene& parts, SceneObject* bgScene) {
 
     SceneObject* boardObject = PlaceByPercent(scene, "Board", parts.uiObject, 13, 17, 87, 54);
     Image* plate = Picture(boardObject, Art::BOARD_PLATE);
+    // New pieces start above the top row: they come into sight through the board's top edge
+    // rather than over the frame. The plate itself draws whole.
+    boardObject->AddComponent<RectMask>();
     parts.grid = boardObject->AddComponent<OrbitUI::OrbitGrid>();
     parts.board = boardObject->AddComponent<OrbitUI::Board>();
     OrbitUI::Board& board = *parts.board;

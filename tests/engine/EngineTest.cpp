@@ -9,12 +9,14 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/sdl/SdlBackend.h"
 #include "engine/time/Time.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +284,76 @@ TEST(GreyOverlay, GreysItsRectExceptTheHolesItIsGiven) {
         EXPECT_EQ(frame.GetPixel(50, 20), white) << "above the backdrop";
         EXPECT_EQ(frame.GetPixel(90, 90) == white, c.lowerRightClear);
         EXPECT_EQ(frame.GetPixel(10, 60) == white, c.upperLeftClear);
+    }
+}
+
+TEST(RectMask, ClipsItsChildrenOnEveryRendererAndNestedMasksIntersect) {
+    struct Case {
+        const char* name;
+        int windowW; // the SDL window; 0 draws headless into memory
+        float frameAspect;
+    };
+    const Case cases[] = {
+        {"in memory", 0, 0.0f}, {"window", 100, 0.0f}, {"letterboxed window", 300, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Backend> backend;
+        if (c.windowW == 0) {
+            backend = DrawingBackend(100);
+        } else {
+            SdlBackend::Options options;
+            options.width = c.windowW;
+            options.height = 100;
+            options.hidden = true;
+            options.frameAspect = c.frameAspect;
+            backend = SdlBackend::Create(options);
+            if (!backend) {
+                continue; // no video driver here (SDL_VIDEODRIVER=offscreen expected)
+            }
+        }
+        Engine engine(std::move(backend));
+        Scene& scene = engine.GetScene();
+        SceneObject* canvasObject = AddCanvas(scene);
+        const auto place = [&](const char* name, SceneObject* parent, float x, float y, float w,
+                               float h) {
+            SceneObject* o = scene.CreateRectObject(name, parent);
+            RectTransform* rect = o->GetRectTransform();
+            rect->SetAnchors({0, 0}, {0, 0});
+            rect->SetPivot({0, 0});
+            rect->SetAnchoredPosition({x, y});
+            rect->SetSizeDelta({w, h});
+            return o;
+        };
+        // The mask's own picture draws whole; its children only inside x 20..60, y 20..60.
+        SceneObject* mask = place("mask", canvasObject, 20, 20, 40, 40);
+        mask->AddComponent<Image>()->SetColor(Color(0, 0, 1));
+        mask->AddComponent<RectMask>();
+        place("red", mask, -20, 10, 200, 20)->AddComponent<Image>()->SetColor(Color(1, 0, 0));
+        // Inside the first mask, a second one reaching past it to x 80: green shows in 40..60.
+        SceneObject* inner = place("inner", mask, 20, 0, 40, 10);
+        inner->AddComponent<RectMask>();
+        place("green", inner, -30, 0, 200, 10)->AddComponent<Image>()->SetColor(Color(0, 1, 0));
+        // After the masked subtree nothing is clipped.
+        place("white", canvasObject, 0, 80, 100, 10)->AddComponent<Image>();
+
+        const std::string path = ::testing::TempDir() + "orbit-mask.png";
+        engine.CaptureNextFrame(path);
+        engine.RunFrame();
+        ASSERT_TRUE(engine.LastScreenshotOk());
+        const Bitmap frame = LoadPng(path);
+        // The game's frame within the capture (centred in a letterboxed window), y up.
+        const int left = (frame.Width() - 100) / 2;
+        auto at = [&](int x, int y) { return frame.GetPixel(left + x, 99 - y); };
+        const Color black = Color::Black();
+        EXPECT_EQ(at(40, 40), Color(1, 0, 0)) << "a child inside the mask";
+        EXPECT_EQ(at(10, 40), black) << "left of the mask";
+        EXPECT_EQ(at(70, 40), black) << "right of the mask";
+        EXPECT_EQ(at(40, 55), Color(0, 0, 1)) << "the mask's own picture";
+        EXPECT_EQ(at(50, 25), Color(0, 1, 0)) << "both masks";
+        EXPECT_EQ(at(30, 25), Color(0, 0, 1)) << "left of the inner mask";
+        EXPECT_EQ(at(70, 25), black) << "inside the inner mask, outside the outer";
+        EXPECT_EQ(at(5, 85), Color::White()) << "a sibling after the masks";
+        EXPECT_EQ(at(95, 85), Color::White());
     }
 }
 

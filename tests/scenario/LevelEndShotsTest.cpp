@@ -24,17 +24,7 @@ using scenario::Capture;
 using scenario::ScenarioGame;
 using scenario::ShotOptions;
 
-namespace {
-
 namespace fs = std::filesystem;
-
-void PlayAMatch(ScenarioGame& game) {
-    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
-    ASSERT_TRUE(swipe.has_value());
-    game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
-}
-
-} // namespace
 
 TEST(LevelEndShotsTest, SuccessFailureTrayDragAndBoss) {
     const char* wanted = std::getenv("ORBIT_SHOT_DIR");
@@ -46,13 +36,7 @@ TEST(LevelEndShotsTest, SuccessFailureTrayDragAndBoss) {
     {
         ScenarioGame game(ShotOptions());
         ASSERT_TRUE(game.RunUntilPlaying());
-        const std::vector<OrbitUI::Goal*>& goals = game.Scene().ui->goalsContainer->goals;
-        for (size_t i = 0; i < goals.size(); ++i) {
-            const int left = i == 0 ? 1 : 0;
-            game.Level().UpdateGoalBackendTarget(goals[i]->id, left, false);
-            game.Level().UpdateGoal(goals[i]->id, left, false);
-        }
-        PlayAMatch(game);
+        ASSERT_TRUE(scenario::WinWithAMatch(game));
         OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
         ASSERT_TRUE(game.RunUntil([&] { return success->IsOpen(); }, 2000));
         game.Frames(40);
@@ -62,7 +46,7 @@ TEST(LevelEndShotsTest, SuccessFailureTrayDragAndBoss) {
         ScenarioGame game(ShotOptions());
         ASSERT_TRUE(game.RunUntilPlaying());
         game.Level().UpdateMovesLeft(1, false);
-        PlayAMatch(game);
+        ASSERT_TRUE(scenario::PlayAMatch(game));
         OrbitUI::FailedWindow* failed = game.Scene().ui->windowMissionFailed;
         ASSERT_TRUE(game.RunUntil([&] { return failed->IsOpen(); }, 2000));
         game.Frames(40);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "BoardSearch.h"
 #include "ScenarioGame.h"
+
+#include "level/LevelManager.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "shell/GameUI.h"
 
 #include "save/PlayerSaveState.h"
 
@@ -40,6 +46,28 @@ inline bool Capture(ScenarioGame& game, const std::filesystem::path& path) {
     }
     game.Frames(1);
     return game.Engine().LastScreenshotOk() && std::filesystem::exists(path);
+}
+
+/// Swipes the first matching pair the board offers; false when there is none.
+inline bool PlayAMatch(ScenarioGame& game) {
+    const auto swipe = FindMatchingSwipe(ModelTypes());
+    if (!swipe) {
+        return false;
+    }
+    game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
+    return true;
+}
+
+/// Leaves one piece of the first goal and none of the others, then plays a match: the level is
+/// won by it.
+inline bool WinWithAMatch(ScenarioGame& game) {
+    const std::vector<OrbitUI::Goal*>& goals = game.Scene().ui->goalsContainer->goals;
+    for (size_t i = 0; i < goals.size(); ++i) {
+        const int left = i == 0 ? 1 : 0;
+        game.Level().UpdateGoalBackendTarget(goals[i]->id, left, false);
+        game.Level().UpdateGoal(goals[i]->id, left, false);
+    }
+    return PlayAMatch(game);
 }
 
 } // namespace scenario

@@ -8,6 +8,7 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/LevelFlowTest.cpp
     scenario/LevelEndTest.cpp
     scenario/LevelEndShotsTest.cpp
+    scenario/BoardLooksShotsTest.cpp
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
     scenario/ServiceViewsTest.cpp

@@ -322,12 +322,16 @@ bool DrawList::SameAs(const DrawList& other) const {
 }
 
 void DrawList::PushClip(Rect rect) {
-    const DrawPoint corners[4] = {mTransform.Apply({rect.x, rect.y}),
-                                  mTransform.Apply({rect.x, rect.y + rect.height}),
-                                  mTransform.Apply({rect.x + rect.width, rect.y + rect.height}),
-                                  mTransform.Apply({rect.x + rect.width, rect.y})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const DrawPoint& p : corners) {
+    PushClip(QuadCorners{DrawPoint{rect.x, rect.y}, DrawPoint{rect.x, rect.y + rect.height},
+                         DrawPoint{rect.x + rect.width, rect.y + rect.height},
+                         DrawPoint{rect.x + rect.width, rect.y}});
+}
+
+void DrawList::PushClip(const QuadCorners& area) {
+    const DrawPoint first = mTransform.Apply(area[0]);
+    float minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
+    for (const DrawPoint& corner : area) {
+        const DrawPoint p = mTransform.Apply(corner);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);

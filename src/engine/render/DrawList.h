@@ -146,6 +146,8 @@ public:
     /// Restricts what follows to a rectangle (caller coordinates, intersected with any clip
     /// already pushed) until the matching PopClip.
     void PushClip(Rect rect);
+    /// The same for the bounding box on screen of four corners in caller coordinates.
+    void PushClip(const QuadCorners& area);
     void PopClip();
 
     /// Would draw exactly the same pixels as `other` (same output, geometry, textures and their

@@ -2,6 +2,7 @@ list(APPEND ORBIT_ENGINE_SOURCES
     engine/ui/UIGeometry.cpp
     engine/ui/Graphic.cpp
     engine/ui/CanvasGroup.cpp
+    engine/ui/RectMask.cpp
     engine/ui/Image.cpp
     engine/ui/Text.cpp
     engine/ui/Selectable.cpp
