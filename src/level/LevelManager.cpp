@@ -2,7 +2,6 @@
 
 #include "board/BoardManager.h"
 #include "board/GridType.h"
-#include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
 #include "engine/Random.h"
 #include "engine/scene/Layers.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "input/UserExperienceManager.h"
 #include "level/BoosterManager.h"
 #include "level/BossManager.h"
 #include "level/GoalManager.h"

@@ -3,7 +3,6 @@
 
 #include "board/BoardManager.h"
 #include "board/BoardMessageCreateNewBoard.h"
-#include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
@@ -13,6 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "input/UserExperienceManager.h"
 #include "level/BossManager.h"
 #include "level/GoalManager.h"
 #include "presentation/AnimUtils.h"

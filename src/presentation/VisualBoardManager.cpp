@@ -2,7 +2,6 @@
 
 #include "board/BoardManager.h"
 #include "board/BoardMessageCreateNewBoard.h"
-#include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
 #include "engine/ListPool.h"
@@ -17,6 +16,7 @@
 #include "engine/tween/TweenPath.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "input/UserExperienceManager.h"
 #include "level/BossManager.h"
 #include "level/LevelManager.h"
 #include "matching/MatchUtil.h"

@@ -3,8 +3,6 @@
 
 #include "shell/OrbitAPI.h"
 
-#include "control/ControlManagers.h"
-#include "control/UserExperienceManagerNormal.h"
 #include "core/GameManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
@@ -17,6 +15,8 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "input/ControlManagers.h"
+#include "input/UserExperienceManagerNormal.h"
 #include "level/LevelManager.h"
 #include "presentation/AnimUtils.h"
 #include "presentation/GameEffects.h"

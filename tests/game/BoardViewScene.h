@@ -7,10 +7,10 @@
 
 #include "ShellTestScene.h"
 #include "board/BoardManager.h"
-#include "control/ControlManagers.h"
-#include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
 #include "engine/routine/RoutineRunner.h"
+#include "input/ControlManagers.h"
+#include "input/UserExperienceManager.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "presentation/Piece.h"

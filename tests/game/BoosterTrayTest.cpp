@@ -1,6 +1,6 @@
 #include "LevelTestScene.h"
-#include "control/UserExperienceInputHandler.h"
 #include "engine/DebugLog.h"
+#include "input/UserExperienceInputHandler.h"
 #include "save/PlayerSaveState.h"
 #include "save/TutorialSaveState.h"
 #include "tutorial/TutorialSystem.h"

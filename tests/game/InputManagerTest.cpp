@@ -1,12 +1,12 @@
-#include "control/InputManager.h"
-#include "control/InputManagerStateBasic.h"
-#include "control/InputManagerStates.h"
+#include "input/InputManager.h"
 #include "core/GameManager.h"
 #include "core/UserExperienceMessages.h"
 #include "engine/DebugLog.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/Scene.h"
+#include "input/InputManagerStateBasic.h"
+#include "input/InputManagerStates.h"
 #include "ui/UIUtils.h"
 
 #include <gtest/gtest.h>

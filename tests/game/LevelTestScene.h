@@ -6,12 +6,12 @@
 
 #include "BoardViewScene.h"
 #include "content/PlayTuning.h"
-#include "control/UserExperienceManager.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "input/UserExperienceManager.h"
 #include "level/BoosterManager.h"
 #include "level/BossManager.h"
 #include "level/GoalManager.h"

@@ -1,7 +1,7 @@
 #include "BoardViewScene.h"
-#include "control/InputManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "input/InputManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "BoardViewFixture.h"
 
-#include "control/UserExperienceInputHandler.h"
-#include "control/UserExperienceManagerNormal.h"
 #include "core/InputMessages.h"
 #include "core/NPCMessages.h"
 #include "core/UserExperienceMessages.h"
 #include "engine/DebugLog.h"
+#include "input/UserExperienceInputHandler.h"
+#include "input/UserExperienceManagerNormal.h"
 #include "ui/OrbitButton.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 #include "BoardViewFixture.h"
 
-#include "control/UserExperienceManager.h"
-#include "control/UserExperienceManagerNormal.h"
-#include "control/UserExperienceManagerStates.h"
 #include "core/GameManager.h"
 #include "core/InputMessages.h"
 #include "core/NPCMessages.h"
 #include "core/UserExperienceMessages.h"
 #include "engine/DebugLog.h"
+#include "input/UserExperienceManager.h"
+#include "input/UserExperienceManagerNormal.h"
+#include "input/UserExperienceManagerStates.h"
 #include "ui/OrbitButton.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 
 #include "ScenarioGame.h"
 
-#include "control/UserExperienceManagerNormal.h"
 #include "engine/DebugLog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "input/UserExperienceManagerNormal.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "save/PlayerSaveState.h"

@@ -1,4 +1,4 @@
-#include "control/InputManagerStateBasic.h"
+#include "input/InputManagerStateBasic.h"
 
 #include <memory>
 #include <string>

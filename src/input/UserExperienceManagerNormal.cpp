@@ -1,4 +1,4 @@
-#include "control/UserExperienceManagerNormal.h"
+#include "input/UserExperienceManagerNormal.h"
 
 #include "board/BoardMessages.h"
 #include "core/GameManager.h"

@@ -1,8 +1,8 @@
-#include "control/InputManager.h"
+#include "input/InputManager.h"
 
-#include "control/InputManagerStateBasic.h"
-#include "control/InputManagerStates.h"
 #include "engine/input/Input.h"
+#include "input/InputManagerStateBasic.h"
+#include "input/InputManagerStates.h"
 #include "ui/UIUtils.h"
 
 #include <string>

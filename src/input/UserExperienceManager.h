@@ -2,8 +2,8 @@
 
 #include "board/BoardData.h"
 #include "board/BoardMessages.h"
-#include "control/UserExperienceViews.h"
 #include "core/Manager.h"
+#include "input/UserExperienceViews.h"
 
 #include <cstdint>
 

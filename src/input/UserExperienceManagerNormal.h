@@ -1,10 +1,10 @@
 #pragma once
 
 #include "board/BoardData.h"
-#include "control/UserExperienceInputHandler.h"
-#include "control/UserExperienceViews.h"
 #include "core/StateObject.h"
 #include "engine/Math.h"
+#include "input/UserExperienceInputHandler.h"
+#include "input/UserExperienceViews.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "control/UserExperienceManager.h"
+#include "input/UserExperienceManager.h"
 
-#include "control/UserExperienceManagerNormal.h"
-#include "control/UserExperienceManagerStates.h"
+#include "input/UserExperienceManagerNormal.h"
+#include "input/UserExperienceManagerStates.h"
 
 UserExperienceManager::UserExperienceManager(const UserExperienceViews& views)
     : Manager(

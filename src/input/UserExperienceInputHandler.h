@@ -2,10 +2,10 @@
 
 #include "board/BoardMessages.h"
 #include "board/BoardPieceMoves.h"
-#include "control/UserExperienceViews.h"
 #include "core/Logger.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"
+#include "input/UserExperienceViews.h"
 
 #include <cstdint>
 #include <string>

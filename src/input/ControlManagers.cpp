@@ -1,8 +1,8 @@
-#include "control/ControlManagers.h"
+#include "input/ControlManagers.h"
 
-#include "control/InputManager.h"
-#include "control/UserExperienceManager.h"
 #include "core/GameManager.h"
+#include "input/InputManager.h"
+#include "input/UserExperienceManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
 #include "ui/OrbitButton.h"

@@ -1,4 +1,4 @@
-#include "control/UserExperienceInputHandler.h"
+#include "input/UserExperienceInputHandler.h"
 
 #include "core/GameManager.h"
 #include "presentation/Board.h"

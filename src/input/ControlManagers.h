@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/UserExperienceViews.h"
+#include "input/UserExperienceViews.h"
 
 #include <functional>
 
