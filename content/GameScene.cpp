@@ -11,6 +11,8 @@
 #include "content/ServiceConfig.h"
 #include "content/Sounds.h"
 
+#include "audio/AudioManager.h"
+#include "audio/GameSounds.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasScaler.h"
 #include "engine/scene/Layers.h"
@@ -20,9 +22,7 @@
 #include "presentation/Board.h"
 #include "presentation/GameEffects.h"
 #include "shell/AdManager.h"
-#include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
-#include "shell/GameSounds.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"

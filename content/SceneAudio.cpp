@@ -1,9 +1,9 @@
 #include "content/SceneAudio.h"
 
+#include "audio/AudioManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "presentation/GameEffects.h"
-#include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
 
 #include <chrono>

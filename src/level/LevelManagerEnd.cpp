@@ -1,6 +1,7 @@
 // The ends of a level (won or lost) and the boss battle's set-up.
 #include "level/LevelManager.h"
 
+#include "audio/AudioManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
@@ -23,7 +24,6 @@
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgressManager.h"
 #include "shell/AdManager.h"
-#include "shell/AudioManager.h"
 #include "shell/BackgroundSceneManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"

@@ -1,5 +1,6 @@
 #include "presentation/GoalEffects.h"
 
+#include "audio/AudioManager.h"
 #include "engine/DebugLog.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -10,7 +11,6 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/AudioManager.h"
 #include "shell/BackgroundScene.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"

@@ -1,5 +1,6 @@
 #include "presentation/VisualBoardManager.h"
 
+#include "audio/AudioManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
@@ -27,7 +28,6 @@
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"

@@ -1,5 +1,6 @@
 #include "progress/PlayerProgressEffects.h"
 
+#include "audio/AudioManager.h"
 #include "engine/DebugLog.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/RectTransform.h"
@@ -12,7 +13,6 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
-#include "shell/AudioManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitConstants.h"
 #include "ui/OrbitUIElement.h"

@@ -1,6 +1,5 @@
 list(APPEND ORBIT_SHELL_SOURCES
     shell/AdManager.cpp
-    shell/AudioManager.cpp
     shell/BackgroundScene.cpp
     shell/BackgroundSceneManager.cpp
     shell/CameraWrapper.cpp

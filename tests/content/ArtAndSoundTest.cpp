@@ -1,5 +1,6 @@
 #include "ContentScene.h"
 
+#include "audio/AudioManager.h"
 #include "content/Art.h"
 #include "content/SceneAudio.h"
 #include "engine/DebugLog.h"
@@ -10,7 +11,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "presentation/GameEffects.h"
-#include "shell/AudioManager.h"
 #include "shell/DebugSettingsManager.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "ShellTestScene.h"
+#include "audio/AudioManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "engine/fx/ParticleSystem.h"
@@ -12,7 +13,6 @@
 #include "presentation/GoalEffects.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/AudioManager.h"
 #include "shell/BackgroundScene.h"
 #include "ui/OrbitImage.h"
 #include "ui/SmoothHorizontalLayout.h"

@@ -1,4 +1,4 @@
-#include "shell/AudioManager.h"
+#include "audio/AudioManager.h"
 
 #include "engine/DebugLog.h"
 #include "engine/audio/AudioClip.h"

@@ -1,0 +1,3 @@
+list(APPEND ORBIT_AUDIO_SOURCES
+    audio/AudioManager.cpp
+)
