@@ -7,6 +7,7 @@
 #include "content/DesktopArt.h"
 #include "content/GameScene.h"
 #include "content/ServiceConfig.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/DataDirectory.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/SceneObject.h"
 #include "platform/AddressOpener.h"
 #include "save/PlayerSaveState.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 

@@ -1,10 +1,10 @@
 #include "ShowScreen.h"
 
 #include "content/GameScene.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/AdManager.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "ui/OrbitWindow.h"

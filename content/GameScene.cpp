@@ -13,6 +13,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/GameSounds.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/scene/Canvas.h"
 #include "engine/scene/CanvasScaler.h"
 #include "engine/scene/Layers.h"
@@ -22,7 +23,6 @@
 #include "presentation/Board.h"
 #include "presentation/GameEffects.h"
 #include "shell/AdManager.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"

@@ -1,10 +1,10 @@
 #include "content/SceneAudio.h"
 
 #include "audio/AudioManager.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "presentation/GameEffects.h"
-#include "shell/DebugSettingsManager.h"
 
 #include <chrono>
 

@@ -2,6 +2,7 @@
 
 #include "board/BoardManager.h"
 #include "core/GameManager.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/OffscreenWindow.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -13,7 +14,6 @@
 #include "presentation/GoalsContainer.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 

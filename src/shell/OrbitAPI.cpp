@@ -1,6 +1,7 @@
 #include "shell/OrbitAPI.h"
 
 #include "core/GameManager.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -13,7 +14,6 @@
 #include "save/GameSave.h"
 #include "save/PlayerSaveState.h"
 #include "shell/CameraWrapper.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
 #include "shell/SettingsManager.h"

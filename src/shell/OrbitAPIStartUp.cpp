@@ -4,6 +4,7 @@
 #include "shell/OrbitAPI.h"
 
 #include "core/GameManager.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -25,7 +26,6 @@
 #include "save/PlayerSaveState.h"
 #include "shell/AdManager.h"
 #include "shell/CameraWrapper.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
 #include "shell/SettingsManager.h"

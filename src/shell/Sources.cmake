@@ -4,7 +4,6 @@ list(APPEND ORBIT_SHELL_SOURCES
     shell/BackgroundSceneManager.cpp
     shell/CameraWrapper.cpp
     shell/ComfortSettings.cpp
-    shell/DebugSettingsManager.cpp
     shell/GameUI.cpp
     shell/KeyboardPlay.cpp
     shell/OrbitAPI.cpp

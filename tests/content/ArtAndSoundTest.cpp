@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "content/Art.h"
 #include "content/SceneAudio.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -11,7 +12,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "presentation/GameEffects.h"
-#include "shell/DebugSettingsManager.h"
 
 #include <gtest/gtest.h>
 

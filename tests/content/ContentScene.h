@@ -3,10 +3,10 @@
 // The game's real scene on an engine of the test's choosing, with an in-memory preference store.
 
 #include "content/GameScene.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/app/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/GameStatics.h"
-#include "shell/DebugSettingsManager.h"
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "BoardViewScene.h"
 #include "board/BoardMessageCreateNewBoard.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/RectTransform.h"
@@ -18,7 +19,6 @@
 #include "presentation/PiecePool.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/DebugSettingsManager.h"
 #include "ui/SmoothHorizontalLayout.h"
 #include "ui/UIMarkers.h"
 

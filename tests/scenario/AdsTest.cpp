@@ -4,6 +4,7 @@
 #include "ScenarioGame.h"
 
 #include "content/AdViews.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -16,7 +17,6 @@
 #include "progress/PlayerProgressManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/AdManager.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 

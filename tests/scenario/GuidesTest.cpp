@@ -5,6 +5,7 @@
 
 #include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
+#include "debug/DebugSettingsManager.h"
 #include "engine/Screen.h"
 #include "engine/render/GreyOverlay.h"
 #include "engine/scene/RectTransform.h"
@@ -18,7 +19,6 @@
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/TutorialSaveState.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "tutorial/CutScene.h"

@@ -3,6 +3,7 @@
 #include "BoardSearch.h"
 #include "ScenarioGame.h"
 
+#include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/Screen.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -14,7 +15,6 @@
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
 #include "save/PlayerSaveState.h"
-#include "shell/DebugSettingsManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "ui/OrbitWindow.h"

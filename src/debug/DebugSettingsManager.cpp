@@ -1,4 +1,4 @@
-#include "shell/DebugSettingsManager.h"
+#include "debug/DebugSettingsManager.h"
 
 void DebugSettings::ForceDefaults() {
     const bool master = MASTER_SWITCH;

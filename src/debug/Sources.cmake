@@ -1,0 +1,3 @@
+list(APPEND ORBIT_DEBUG_SOURCES
+    debug/DebugSettingsManager.cpp
+)
