@@ -17,6 +17,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "input/UserExperienceManagerNormal.h"
+#include "level/BoosterManager.h"
 #include "level/GoalManager.h"
 #include "level/LevelManager.h"
 #include "matching/MatchingMesh.h"
@@ -223,12 +224,15 @@ public:
         Observe();
     }
 
-    /// The board takes a move: the main loop runs, nothing plays, no window is open and no
-    /// tutorial is showing or about to (a player sees the tutorial's booster arrive first).
+    /// The board takes a move: the main loop runs, nothing plays, no window is open, no earned
+    /// booster is still flying to the tray and no tutorial is showing or about to (a player
+    /// sees the booster arrive, and its tutorial, first). Waiting for the booster also keeps
+    /// keys and pointer in step: the tutorial it starts takes over whatever board it lands on.
     bool Idle() const {
         return mGame.Api().IsMainLoopRunning() && UserExperienceManagerNormal::IsBoardReady &&
                mGame.InputOn() && !mGame.Visual().IsAnimating() && mGame.Visual().queue.empty() &&
                !mGame.Scene().ui->IsWindowOpen() && mGame.Level().IsBoardInPlay() &&
+               !mGame.Level().boosterManager->IsBoosterFlyingIn() &&
                !mGame.Level().tutorialSystem->IsTutorialRunning() &&
                !mGame.Level().tutorialSystem->IsBoosterTutorialPending();
     }

@@ -239,6 +239,11 @@ void BoosterManager::ReturnFakeBooster(engine::SceneObject* copy) {
 }
 
 engine::Routine BoosterManager::AnimateBoosterCreation(BoosterType type, engine::Vector3 spawnPos) {
+    struct InFlight {
+        std::shared_ptr<int> count;
+        explicit InFlight(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
+        ~InFlight() { --*count; }
+    } inFlight{mFlyingIn};
     engine::SceneObject* copy = CreateFakeBooster(type, spawnPos);
     engine::Vector3 target = spawnPos;
     if (OrbitUI::BoosterContainer* tray = Tray()) {

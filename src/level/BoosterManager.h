@@ -49,6 +49,8 @@ public:
     /// Hides a fly-in's picture and keeps it for the next.
     void ReturnFakeBooster(engine::SceneObject* copy);
     void SetBoostersActive(bool active);
+    /// A booster is on its way to the tray: it counts (and its tutorial starts) when it lands.
+    bool IsBoosterFlyingIn() const { return *mFlyingIn > 0; }
 
     /// The tray while it lives; nullptr once the scene has destroyed it.
     OrbitUI::BoosterContainer* Tray() const;
@@ -81,6 +83,8 @@ private:
     BoosterReward mReward;
     std::vector<FakeBooster> mSpareFakes;
     std::vector<FakeBooster> mFlyingFakes;
+    /// Fly-ins under way; shared, as a fly-in's routine can outlive the manager.
+    std::shared_ptr<int> mFlyingIn = std::make_shared<int>(0);
 
 public:
     std::unique_ptr<BoosterSaveState> boosterSaveState;

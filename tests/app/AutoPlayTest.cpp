@@ -405,21 +405,30 @@ TEST(InputLogTest, AnEndlessLineOrEndlessInputsAreRefusedAtTheirBound) {
 
 TEST_F(AutoPlayTest, PlayedWithKeysAloneTheLevelsEndAsWithAFinger) {
     // Cursor keys, Enter and the booster keys go the same road as presses and drags, so the
-    // same seed and policy give the same levels and the same end state.
-    std::vector<std::string> summaries;
-    for (const char* input : {"pointer", "keys"}) {
-        fs::remove_all(Path("data"));
-        const Outcome run =
-            Program({"--autoplay", "6", "--speed", "0", "--seed", "5", "--policy", "greedy",
-                     "--input", input, "--data-dir", Path("data").string()});
-        ASSERT_EQ(run.code, 0) << run.err;
-        const std::vector<std::string> lines = Lines(run.out);
-        ASSERT_EQ(lines.size(), 7u) << run.out;
-        nlohmann::json summary = nlohmann::json::parse(lines.back());
-        summary.erase("levelsPerSecond");
-        summaries.push_back(summary.dump());
+    // same seed and policy give the same levels and the same end state, also at normal speed,
+    // where the keys take more frames per move than a finger while boosters fly in and
+    // tutorials wait their random moment.
+    const std::vector<std::vector<std::string>> runs = {
+        {"--autoplay", "6", "--speed", "0", "--seed", "5", "--policy", "greedy"},
+        {"--autoplay", "5"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        SCOPED_TRACE(args.size());
+        std::vector<std::string> summaries;
+        for (const char* input : {"pointer", "keys"}) {
+            fs::remove_all(Path("data"));
+            std::vector<std::string> command = args;
+            command.insert(command.end(), {"--input", input, "--data-dir", Path("data").string()});
+            const Outcome run = Program(command);
+            ASSERT_EQ(run.code, 0) << run.err;
+            const std::vector<std::string> lines = Lines(run.out);
+            ASSERT_EQ(lines.size(), std::stoul(args[1]) + 1) << run.out;
+            nlohmann::json summary = nlohmann::json::parse(lines.back());
+            summary.erase("levelsPerSecond");
+            summaries.push_back(summary.dump());
+        }
+        EXPECT_EQ(summaries[0], summaries[1]);
     }
-    EXPECT_EQ(summaries[0], summaries[1]);
     // A record keeps pointer input only.
     EXPECT_NE(
         Program({"--autoplay", "1", "--input", "keys", "--record", Path("r.txt").string()}).code,
