@@ -351,3 +351,57 @@ TEST(Screenshot, AStretchedRegionFollowsItsTexturesNewPixels) {
     renderer->EndFrame();
     EXPECT_EQ(renderer->RegionTextures(), 0u);
 }
+
+// The sprite sheet once showed a quarter of the atlas sprites missing and every label short of
+// its last row when drawn into memory.
+TEST(Screenshot, InMemoryDrawingKeepsEveryAtlasRegionAndEveryTexelRow) {
+    // Regions of a wide atlas stretched a little: where the region's own coordinates rounded a
+    // hair past 1, SDL refused the draw.
+    Bitmap pixels(1980, 264, RED);
+    for (int x = 2; x + 128 <= 1980; x += 132) {
+        for (int y = 2; y < 130; ++y) {
+            for (int dx = 0; dx < 128; ++dx) {
+                pixels.SetPixel(x + dx, y, GREEN);
+            }
+        }
+    }
+    auto atlas = Texture::Create(std::move(pixels), "wide atlas");
+    auto renderer = SdlRenderer::InMemory(176, 176);
+    ASSERT_TRUE(renderer);
+    for (int x = 2; x + 128 <= 1980; x += 132) {
+        SCOPED_TRACE(x);
+        const UvRect region{x / 1980.0f, 2 / 264.0f, (x + 128) / 1980.0f, 130 / 264.0f};
+        DrawList list;
+        list.Begin(176, 176);
+        list.PushQuad(atlas, Box(0, 0, 176, 176), region, Color::White());
+        renderer->BeginFrame(Color::Black());
+        renderer->Draw(list);
+        renderer->EndFrame();
+        Bitmap frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        EXPECT_TRUE(Near(frame.GetPixel(88, 88), GREEN));
+    }
+
+    // A texture drawn at its own size, one grey level per row: every row lands once, in order.
+    Bitmap rows(8, 18);
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            rows.SetPixel(x, y, Color::FromBytes(10 + 10 * y, 10 + 10 * y, 10 + 10 * y));
+        }
+    }
+    auto label = Texture::Create(std::move(rows), "rows");
+    auto small = SdlRenderer::InMemory(20, 30);
+    ASSERT_TRUE(small);
+    DrawList list;
+    list.Begin(20, 30);
+    list.PushQuad(label, Box(4, 6, 8, 18), {}, Color::White());
+    small->BeginFrame(Color::Black());
+    small->Draw(list);
+    small->EndFrame();
+    Bitmap frame;
+    ASSERT_TRUE(small->ReadPixels(frame));
+    // Rows count from the top: the quad's top edge is at 30 - 6 - 18 = 6.
+    for (int y = 0; y < 18; ++y) {
+        EXPECT_EQ(Color::ToByte(frame.GetPixel(6, 6 + y).r), 10 + 10 * y) << "row " << y;
+    }
+}

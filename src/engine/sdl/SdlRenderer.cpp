@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -106,6 +107,52 @@ Footprint Measure(const DrawVertex* const* group, int count, int texW, int texH)
     const float texelsH = std::max((v1 - v0) * texH, 1.0f);
     f.magnification = std::max((x1 - x0) / texelsW, (y1 - y0) / texelsH);
     return f;
+}
+
+/// Puts the corners of an upright rectangle in the order top-left, top-right, bottom-right,
+/// bottom-left; false (order untouched) for any other shape. SDL's software renderer copies a
+/// rectangle whose first triangle starts at another corner one texel row short, stretched.
+bool OrderUpright(const DrawVertex* group[4], int corners[4]) {
+    int topLeft = 0;
+    int bottomRight = 0;
+    for (int c = 1; c < 4; ++c) {
+        if (group[c]->x + group[c]->y < group[topLeft]->x + group[topLeft]->y) {
+            topLeft = c;
+        }
+        if (group[c]->x + group[c]->y > group[bottomRight]->x + group[bottomRight]->y) {
+            bottomRight = c;
+        }
+    }
+    if (topLeft == bottomRight) {
+        return false; // no area
+    }
+    int topRight = -1;
+    int bottomLeft = -1;
+    for (int c = 0; c < 4; ++c) {
+        if (c != topLeft && c != bottomRight) {
+            (topRight < 0 ? topRight : bottomLeft) = c;
+        }
+    }
+    if (group[topRight]->x < group[bottomLeft]->x) {
+        std::swap(topRight, bottomLeft);
+    }
+    const DrawVertex& tl = *group[topLeft];
+    const DrawVertex& tr = *group[topRight];
+    const DrawVertex& br = *group[bottomRight];
+    const DrawVertex& bl = *group[bottomLeft];
+    if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x) {
+        return false;
+    }
+    const int order[4] = {topLeft, topRight, bottomRight, bottomLeft};
+    const DrawVertex* byCorner[4];
+    int indices[4];
+    for (int c = 0; c < 4; ++c) {
+        byCorner[c] = group[order[c]];
+        indices[c] = corners[order[c]];
+    }
+    std::copy(byCorner, byCorner + 4, group);
+    std::copy(indices, indices + 4, corners);
+    return true;
 }
 
 } // namespace
@@ -450,12 +497,13 @@ void SdlRenderer::DrawSoftwareBatch(const DrawList& list, const DrawBatch& batch
         const bool quad =
             i + 6 <= batch.indexCount && at[3] == at[0] && at[4] == at[2] && at[5] != at[1];
         const int used = quad ? 6 : 3;
-        const int corners[4] = {at[0], at[1], at[2], quad ? at[5] : at[2]};
+        int corners[4] = {at[0], at[1], at[2], quad ? at[5] : at[2]};
         const int cornerCount = quad ? 4 : 3;
         const DrawVertex* group[4];
         for (int c = 0; c < cornerCount; ++c) {
             group[c] = &vertices[corners[c]];
         }
+        const bool upright = quad && OrderUpright(group, corners);
         const Footprint f = Measure(group, cornerCount, texW, texH);
         const bool whole = f.x0 == 0 && f.y0 == 0 && f.x1 == texW && f.y1 == texH;
         SDL_Texture* region = nullptr;
@@ -463,7 +511,12 @@ void SdlRenderer::DrawSoftwareBatch(const DrawList& list, const DrawBatch& batch
             region = RegionTexture(texture, f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0);
         }
         if (region == nullptr) {
-            mRunIndices.insert(mRunIndices.end(), at, at + used);
+            if (upright) {
+                mRunIndices.insert(mRunIndices.end(), {corners[0], corners[1], corners[2],
+                                                       corners[0], corners[2], corners[3]});
+            } else {
+                mRunIndices.insert(mRunIndices.end(), at, at + used);
+            }
             i += used;
             continue;
         }
@@ -476,8 +529,9 @@ void SdlRenderer::DrawSoftwareBatch(const DrawList& list, const DrawBatch& batch
         const float offsetV = static_cast<float>(f.y0) / texH;
         for (int c = 0; c < cornerCount; ++c) {
             DrawVertex p = *group[c];
-            p.u = (p.u - offsetU) * scaleU;
-            p.v = (p.v - offsetV) * scaleV;
+            // SDL refuses the whole draw for a coordinate a rounding step past 1.
+            p.u = std::clamp((p.u - offsetU) * scaleU, 0.0f, 1.0f);
+            p.v = std::clamp((p.v - offsetV) * scaleV, 0.0f, 1.0f);
             mRegionQuad.push_back(p);
         }
         static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
