@@ -93,7 +93,7 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
                 return {};
             });
     app.add_option("--write-icons", options.writeIcons,
-                   "Write the icon as DIR/hicolor/NxN/apps/orbit-garden.png and exit");
+                   "Write the icon as DIR/hicolor/NxN/apps/" ORBIT_APP_ID ".png and exit");
     app.add_option("--write-sounds", options.writeSounds,
                    "Write every sound clip as DIR/NAME.wav and exit");
     app.add_option("--sprite-sheet", options.spriteSheet,

@@ -56,7 +56,7 @@ int WriteIcons(const std::string& dir) {
             std::filesystem::path(dir) / "hicolor" / sized / "apps";
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        const std::string file = (folder / "orbit-garden.png").string();
+        const std::string file = (folder / (std::string(ORBIT_APP_ID) + ".png")).string();
         if (error || !engine::SavePng(content::DesktopArt::AppIcon(size), file)) {
             std::cerr << "orbit-garden: cannot write " << file << "\n";
             return EXIT_FAILURE;

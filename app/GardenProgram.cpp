@@ -55,6 +55,7 @@ engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
     result.backend = options.headless ? engine::Engine::BackendKind::HEADLESS
                                       : engine::Engine::BackendKind::AUTO;
     result.window.title = "Orbit Garden";
+    result.window.appId = ORBIT_APP_ID;
     // A phone game: laid out in portrait, and a wider or resized window shows it centred.
     result.window.frameAspect = 9.0f / 16.0f;
     result.window.width = options.width > 0 ? options.width

@@ -11,7 +11,8 @@ add_library(orbit_app STATIC
     StoreNotice.cpp)
 target_include_directories(orbit_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(orbit_app PUBLIC orbit_content CLI11::CLI11 orbit_options)
-target_compile_definitions(orbit_app PRIVATE ORBIT_GARDEN_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(orbit_app PRIVATE ORBIT_GARDEN_VERSION="${PROJECT_VERSION}"
+    ORBIT_APP_ID="${ORBIT_APP_ID}")
 
 add_executable(orbit-garden main.cpp)
 target_link_libraries(orbit-garden PRIVATE orbit_app orbit_options)

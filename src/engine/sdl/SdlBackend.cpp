@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 namespace engine {
@@ -20,6 +21,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
     // are dropped in Handle, and mouse clicks must not come back as touches.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!options.appId.empty()) {
+        // Read by SDL's X11 and Wayland drivers when they open a window; a caller's setting wins.
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
     [[maybe_unused]] DriverSetUp driverSetUp;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         DebugLog::LogWarning(std::string("no display: ") + SDL_GetError());

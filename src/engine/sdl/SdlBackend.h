@@ -20,6 +20,9 @@ class SdlBackend : public Backend {
 public:
     struct Options {
         std::string title = "Orbit Garden";
+        /// The name of the program's desktop entry (without ".desktop"): the desktop matches the
+        /// window to its entry, and so to its name and icon, by it. Empty: the program's name.
+        std::string appId;
         /// Window size in screen points; the drawable is larger on high-dpi displays.
         int width = 540;
         int height = 960;
