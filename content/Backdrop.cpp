@@ -4,6 +4,7 @@
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
 
+#include "background/BackgroundScene.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/fx/ParticleEffect.h"
@@ -18,7 +19,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "shell/BackgroundScene.h"
 #include "shell/CameraWrapper.h"
 #include "shell/GameUI.h"
 

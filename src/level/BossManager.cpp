@@ -1,5 +1,6 @@
 #include "level/BossManager.h"
 
+#include "background/BackgroundScene.h"
 #include "board/BoardManager.h"
 #include "core/GameManager.h"
 #include "engine/Random.h"
@@ -11,7 +12,6 @@
 #include "presentation/Board.h"
 #include "presentation/Boss.h"
 #include "presentation/Piece.h"
-#include "shell/BackgroundScene.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"

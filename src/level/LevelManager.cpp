@@ -1,5 +1,6 @@
 #include "level/LevelManager.h"
 
+#include "background/BackgroundSceneManager.h"
 #include "board/BoardManager.h"
 #include "board/GridType.h"
 #include "core/GameManager.h"
@@ -22,7 +23,6 @@
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/BackgroundSceneManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"

@@ -2,6 +2,7 @@
 #include "level/LevelManager.h"
 
 #include "audio/AudioManager.h"
+#include "background/BackgroundSceneManager.h"
 #include "board/BoardManager.h"
 #include "board/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
@@ -24,7 +25,6 @@
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgressManager.h"
 #include "shell/AdManager.h"
-#include "shell/BackgroundSceneManager.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"

@@ -1,6 +1,7 @@
 #include "presentation/GoalEffects.h"
 
 #include "audio/AudioManager.h"
+#include "background/BackgroundScene.h"
 #include "engine/DebugLog.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -11,7 +12,6 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/BackgroundScene.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitRefs.h"
 #include "ui/SmoothHorizontalLayout.h"

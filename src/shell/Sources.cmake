@@ -1,7 +1,5 @@
 list(APPEND ORBIT_SHELL_SOURCES
     shell/AdManager.cpp
-    shell/BackgroundScene.cpp
-    shell/BackgroundSceneManager.cpp
     shell/CameraWrapper.cpp
     shell/ComfortSettings.cpp
     shell/GameUI.cpp

@@ -1,5 +1,6 @@
 #include "tutorial/CutSceneManager.h"
 
+#include "background/BackgroundScene.h"
 #include "debug/DebugSettingsManager.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Layers.h"
@@ -10,7 +11,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/BackgroundScene.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "tutorial/TutorialSystem.h"

@@ -1,5 +1,6 @@
 #include "ContentScene.h"
 
+#include "background/BackgroundScene.h"
 #include "content/Art.h"
 #include "content/ScaledEffect.h"
 #include "engine/DebugLog.h"
@@ -23,7 +24,6 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
-#include "shell/BackgroundScene.h"
 #include "shell/CameraWrapper.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"

@@ -1,5 +1,5 @@
 #include "LevelTestScene.h"
-#include "shell/BackgroundScene.h"
+#include "background/BackgroundScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "ShellTestScene.h"
 #include "audio/AudioManager.h"
+#include "background/BackgroundScene.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "engine/fx/ParticleSystem.h"
@@ -13,7 +14,6 @@
 #include "presentation/GoalEffects.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/BackgroundScene.h"
 #include "ui/OrbitImage.h"
 #include "ui/SmoothHorizontalLayout.h"
 

@@ -1,10 +1,10 @@
 #include "LevelTestScene.h"
+#include "background/BackgroundScene.h"
 #include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "save/CutSceneSaveState.h"
-#include "shell/BackgroundScene.h"
 #include "tutorial/CutSceneManager.h"
 #include "tutorial/TutorialSystem.h"
 

@@ -1,6 +1,6 @@
-#include "shell/BackgroundSceneManager.h"
+#include "background/BackgroundSceneManager.h"
 
-#include "shell/BackgroundScene.h"
+#include "background/BackgroundScene.h"
 #include "shell/GameUI.h"
 
 BackgroundSceneManager::BackgroundSceneManager(GameUI* ui)

@@ -1,4 +1,4 @@
-#include "shell/BackgroundScene.h"
+#include "background/BackgroundScene.h"
 
 #include "engine/DebugLog.h"
 #include "engine/Random.h"

@@ -1,0 +1,4 @@
+list(APPEND ORBIT_BACKGROUND_SOURCES
+    background/BackgroundScene.cpp
+    background/BackgroundSceneManager.cpp
+)
