@@ -4,9 +4,11 @@
 #include "ServicesSetup.h"
 #include "ShowScreen.h"
 #include "StoreNotice.h"
+#include "content/Art.h"
 #include "content/DesktopArt.h"
 #include "content/GameScene.h"
 #include "content/ServiceConfig.h"
+#include "content/Sounds.h"
 #include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
@@ -20,6 +22,7 @@
 #include "shell/OrbitConstants.h"
 
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -160,6 +163,15 @@ int RunGarden(const AppOptions& options) {
     std::shared_ptr<engine::PreferenceStore> store = OpenStore(dir);
     PlayerSaveState::UsePreferenceStore(store);
     platform::GameServices services(OpenCloud(options, dir), ServicesModeOf(options));
+    // The pictures and sounds are made on workers while the video opens: pictures are only
+    // pixels until first drawn, and the scene build waits for whatever is not done. The window's
+    // icon and sides are painted only if there is a window.
+    std::future<void> art = std::async(std::launch::async, content::Art::PaintOnce);
+    std::future<void> sounds = std::async(std::launch::async, [] { content::Sounds::All(); });
+    const auto forWindow = options.headless ? std::launch::deferred : std::launch::async;
+    std::future<engine::Bitmap> icon =
+        std::async(forWindow, [] { return content::DesktopArt::AppIcon(WINDOW_ICON_SIZE); });
+    std::future<engine::Bitmap> fill = std::async(forWindow, content::DesktopArt::SpaceFill);
     int code = EXIT_FAILURE;
     {
         engine::Engine engine(EngineOptions(options, capture));
@@ -170,8 +182,8 @@ int RunGarden(const AppOptions& options) {
         const bool watched = !capture && !engine.GetBackend().IsHeadless();
         platform::AddressOpener::Use(watched ? &systemOpener : nullptr);
         if (auto* window = dynamic_cast<engine::SdlBackend*>(&engine.GetBackend())) {
-            window->SetIcon(content::DesktopArt::AppIcon(WINDOW_ICON_SIZE));
-            window->SetFill(content::DesktopArt::SpaceFill());
+            window->SetIcon(icon.get());
+            window->SetFill(fill.get());
         }
         services.SavedGames().answers = watched ? platform::SavedGamesClient::Answers::WHEN_READY
                                                 : platform::SavedGamesClient::Answers::NEXT_FRAME;

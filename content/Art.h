@@ -61,8 +61,11 @@ inline constexpr const char* TAP_RING = "guide_tap";
 /// The cut scene's talking head.
 inline constexpr const char* KEEPER = "keeper";
 
-/// Paints everything the first time; later calls only make sure the registry holds the sprites
-/// (a test may have cleared it).
+/// Paints everything once per process, on any thread: only pixels are made, and the renderer
+/// uploads them when first drawn. A program may start it on a worker while its window opens.
+void PaintOnce();
+/// Paints everything the first time (or waits for a Paint under way); later calls only make sure
+/// the registry holds the sprites (a test may have cleared it).
 void PaintAll();
 /// A painted sprite by name; nullptr for a name not painted here.
 std::shared_ptr<engine::Sprite> Get(const std::string& name);

@@ -43,6 +43,8 @@ engine::Bitmap Highlight(engine::Color color);
 engine::Bitmap Sheen();
 engine::Bitmap BoosterIcon(int kind);
 engine::Bitmap Cage();
+/// A piece with its colour's mark in the corner, for the colour aid (ComfortViews.cpp).
+engine::Bitmap AidedPiece(int type);
 
 // The screen around the board (SceneArt.cpp).
 engine::Bitmap Plate();

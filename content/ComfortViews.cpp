@@ -5,8 +5,6 @@
 #include "content/SceneBuilders.h"
 
 #include "engine/render/Painter.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -55,25 +53,17 @@ void PaintMark(Painter& p, int type, float cx, float cy, float r) {
     }
 }
 
-void RegisterAidedPieces() {
-    for (int type = 0; type < Art::PIECE_COLOURS; ++type) {
-        const std::string name = Art::PieceName(type) + "_aid";
-        if (SpriteRegistry::Main().Has(name)) {
-            continue;
-        }
-        Bitmap image = Art::Draw::Piece(type);
-        Painter painter(image);
-        const float size = static_cast<float>(image.Width());
-        PaintMark(painter, type, size * 0.77f, size * 0.77f, size * 0.17f);
-        SpriteRegistry::Main().Add(
-            Sprite::FromTexture(Texture::Create(std::move(image), name), name));
-    }
-}
-
 } // namespace
 
+Bitmap Art::Draw::AidedPiece(int type) {
+    Bitmap image = Piece(type);
+    Painter painter(image);
+    const float size = static_cast<float>(image.Width());
+    PaintMark(painter, type, size * 0.77f, size * 0.77f, size * 0.17f);
+    return image;
+}
+
 void BuildComfortSettings(Scene& scene, GameScene& parts) {
-    RegisterAidedPieces();
     OrbitUI::SettingsWindow* window = parts.ui->settingsWindow;
     auto* comfort = parts.uiObject->AddComponent<ComfortSettings>();
     comfort->ui = parts.ui;
