@@ -6,6 +6,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -28,6 +29,8 @@ namespace {
 
 const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
 const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
+/// The board's lower edge, as a share of the screen's height (the board stands on 17 %).
+constexpr float BOARD_BOTTOM = 0.17f;
 
 /// A dark copy of a text behind it, so a number stays readable over the pieces. The progress
 /// effects write the number; the shadow follows.
@@ -48,6 +51,31 @@ protected:
 void NameForLayout(SceneObject& object, const char* id) {
     object.AddComponent<OrbitUI::OrbitUIElement>()->id = id;
 }
+
+/// The goals row opens from its middle: each goal slides out from there while the plate widens.
+/// A goal's icon and count grow with it over the same time and curve, so the row is always the
+/// finished row made smaller, never goals piled on one another.
+class GrowsWithItsRow : public Component {
+public:
+    float seconds = 0.25f;
+
+protected:
+    void OnEnable() override {
+        if (mGrown) {
+            return;
+        }
+        mGrown = true;
+        SceneObject& object = GetObject();
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            Transform& part = object.Child(i)->GetTransform();
+            part.SetLocalScale(Vector3::Zero());
+            TransformTweens::Scale(part, 1.0f, seconds);
+        }
+    }
+
+private:
+    bool mGrown = false;
+};
 
 void BuildScorePopup(SceneObject& root) {
     Scene& scene = root.GetScene();
@@ -131,7 +159,8 @@ void BuildGoals(Scene& scene, GameScene& parts) {
     // The goals sit just above the board, on a plate that grows with their number.
     SceneObject* layoutObject = Place(scene, "GoalsLayout", row, {0.5f, 1}, {0, 28}, {0, 170});
     layoutObject->GetRectTransform()->SetPivot({0.5f, 0});
-    Image* plate = Picture(layoutObject, Art::PANEL, Color::White().WithAlpha(0.85f));
+    // Opaque: the sky's planets pass behind it.
+    Image* plate = Picture(layoutObject, Art::PANEL);
     auto* layout = layoutObject->AddComponent<OrbitUI::SmoothHorizontalLayout>();
     layout->layoutRect = layoutObject->GetRectTransform();
     goals->layout = layout;
@@ -142,13 +171,14 @@ void BuildGoals(Scene& scene, GameScene& parts) {
     goals->uiImage = plate;
     goals->goalTemplate = scene.RegisterPrefab(
         "goal",
-        [](SceneObject& root) {
+        [layout](SceneObject& root) {
             OrbitUI::GoalTemplateStyle style;
             style.width = 140;
             style.height = 150;
             style.textHeight = 46;
             style.fontSize = 42;
             OrbitUI::BuildGoalTemplate(root, style);
+            root.AddComponent<GrowsWithItsRow>()->seconds = layout->secondsToResize;
         },
         true);
     parts.goals = goals;
@@ -213,11 +243,12 @@ void BuildBoss(Scene& scene, GameScene& parts) {
     SceneObject* view = Fill(scene, "Boss", parts.uiObject);
     auto* boss = view->AddComponent<OrbitUI::Boss>();
     boss->id = "boss";
-    SceneObject* upper = Place(scene, "UpperBG", view, {0.5f, 0.5f}, {0, 470}, {1080, 220});
-    boss->imgUpperBG = Picture(upper, "", Color::FromBytes(120, 20, 60, 60));
-    // The finish line along the bottom of the board.
-    SceneObject* lower = Place(scene, "LowerBG", view, {0.5f, 0}, {0, 300}, {840, 22});
-    boss->imgLowerBG = Picture(lower, Art::PILL, Color::FromBytes(255, 200, 60, 200));
+    // A soft red glow behind the boss, fading into the sky on every side.
+    SceneObject* upper = Place(scene, "UpperBG", view, {0.5f, 0.5f}, {0, 470}, {1000, 380});
+    boss->imgUpperBG = Picture(upper, Art::NEBULA, Color::FromBytes(230, 40, 90, 150));
+    // The finish line is the board's bottom edge, lit in gold; it stays clear of the tray below.
+    SceneObject* lower = Place(scene, "LowerBG", view, {0.5f, BOARD_BOTTOM}, {0, 0}, {820, 12});
+    boss->imgLowerBG = Picture(lower, Art::TRACK, Color::FromBytes(255, 214, 90, 230));
     SceneObject* decorations =
         Place(scene, "Decorations", view, {0.5f, 0.5f}, {0, 470}, {1080, 220});
     for (float x : {-420.0f, -300.0f, 300.0f, 420.0f}) {
@@ -229,8 +260,10 @@ void BuildBoss(Scene& scene, GameScene& parts) {
     SceneObject* picture = Place(scene, "BossPicture", view, {0.5f, 0.5f}, {0, 470}, {300, 225});
     Picture(picture, Art::BOSS)->SetPreserveAspect(true);
     boss->rectBoss = picture->GetRectTransform();
+    // Nothing counts down to the next cage (the boss throws when the board lets it), so the
+    // label stays empty rather than show a lone "0".
     SceneObject* countdown = Place(scene, "Countdown", picture, {1, 0.5f}, {120, 0}, {120, 100});
-    boss->textCageThrowCountdown = Label(countdown, "0", 64, TEXT_GOLD);
+    boss->textCageThrowCountdown = Label(countdown, "", 64, TEXT_GOLD);
     boss->goCage = scene.RegisterPrefab("cage", BuildCage, true);
     boss->uiImage = boss->imgUpperBG;
     view->SetActive(false);

@@ -10,7 +10,9 @@
 #include "level/LevelManager.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
+#include "progress/PlayerProgressManager.h"
 #include "shell/GameUI.h"
+#include "shell/OrbitAPI.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,10 @@ TEST(BoardLooksShotsTest, DropsGoalsRowBossAndConfetti) {
         ASSERT_TRUE(scenario::PlayAMatch(game));
         ASSERT_TRUE(game.RunUntil([&] { return game.Level().GetScore() != score; }, 600));
         Series(game, *dir, "drop", 12, 2);
+        ASSERT_TRUE(game.RunUntilIdle());
+        PlayerProgressEffects& effects = *game.Level().playerProgressManager->ppEffects;
+        game.Api().StartRoutine(effects.ShowRatingPopup(150));
+        Series(game, *dir, "rating", 8, 3);
     }
     {
         ScenarioGame::Options options = ShotOptions();

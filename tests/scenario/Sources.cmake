@@ -9,6 +9,7 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/LevelEndTest.cpp
     scenario/LevelEndShotsTest.cpp
     scenario/BoardLooksShotsTest.cpp
+    scenario/HudLooksTest.cpp
     scenario/MainMenuTest.cpp
     scenario/SwapRoadTest.cpp
     scenario/ServiceViewsTest.cpp

@@ -1,0 +1,59 @@
+// Where the HUD's parts stand on screen while a level starts and plays.
+
+#include "ScenarioGame.h"
+
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "presentation/Goal.h"
+#include "presentation/GoalsContainer.h"
+#include "shell/GameUI.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using scenario::ScenarioGame;
+
+namespace {
+
+struct Span {
+    float left, right;
+};
+
+/// Left and right edges on screen of every shown goal part named `part`, left to right.
+std::vector<Span> PartSpans(const std::vector<OrbitUI::Goal*>& goals, const char* part) {
+    std::vector<Span> spans;
+    for (const OrbitUI::Goal* goal : goals) {
+        const engine::SceneObject* o = goal->GetObject().FindChild(part);
+        if (!o || !o->GetRectTransform() || !o->ActiveInHierarchy()) {
+            continue;
+        }
+        const auto corners = o->GetRectTransform()->WorldCorners();
+        spans.push_back({corners[0].x, corners[2].x});
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.left < b.left; });
+    return spans;
+}
+
+} // namespace
+
+TEST(HudLooksTest, GoalsNeverOverlapWhileTheirRowGrowsIn) {
+    ScenarioGame game;
+    const std::vector<OrbitUI::Goal*>& goals = game.Scene().ui->goalsContainer->goals;
+    ASSERT_TRUE(game.RunUntil([&] { return goals.size() >= 2; }, 3000));
+    int shown = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        for (const char* part : {"Icon", "Count"}) {
+            const std::vector<Span> spans = PartSpans(goals, part);
+            shown += spans.empty() ? 0 : 1;
+            for (std::size_t i = 1; i < spans.size(); ++i) {
+                EXPECT_LE(spans[i - 1].right, spans[i].left + 0.5f)
+                    << part << " " << i << " overlaps its left neighbour, frame " << frame;
+            }
+        }
+        game.Frames(1);
+    }
+    EXPECT_GT(shown, 40) << "the goals were hidden all along";
+}
