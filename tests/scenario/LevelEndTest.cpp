@@ -2,6 +2,7 @@
 // main loop and pointer input.
 
 #include "BoardSearch.h"
+#include "BossPlay.h"
 #include "ScenarioGame.h"
 
 #include "board/BoardDataUtils.h"
@@ -292,103 +293,6 @@ TEST(LevelEndTest, ALostBossLevelRestartsOnTheFixedBoard) {
 
 namespace {
 
-constexpr int ANIMAL = 7;
-
-/// The cells of the lines of three or more through `cell` (colours only; animals never match).
-std::vector<scenario::Cell> LinesThrough(const scenario::TypeGrid& types, scenario::Cell cell) {
-    std::vector<scenario::Cell> cleared;
-    const int rows = static_cast<int>(types.size());
-    const int columns = static_cast<int>(types[0].size());
-    const int type = types[cell.row][cell.column];
-    if (type < 0 || type > 5) {
-        return cleared;
-    }
-    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-        std::vector<scenario::Cell> line{cell};
-        for (int sign : {-1, 1}) {
-            for (int c = cell.column + sign * dc, r = cell.row + sign * dr;
-                 c >= 0 && r >= 0 && c < columns && r < rows && types[r][c] == type;
-                 c += sign * dc, r += sign * dr) {
-                line.push_back({c, r});
-            }
-        }
-        if (line.size() >= 3) {
-            cleared.insert(cleared.end(), line.begin(), line.end());
-        }
-    }
-    return cleared;
-}
-
-struct BossSwipe {
-    scenario::Cell from;
-    scenario::Cell to;
-};
-
-/// The swipe that best serves the rescue: while caged, one that clears a cell next to the cage;
-/// then one that moves the animal down, else one that clears below it in its column, else any.
-std::optional<BossSwipe> RescueSwipe(const scenario::TypeGrid& types, scenario::Cell animal,
-                                     bool caged) {
-    std::optional<BossSwipe> best;
-    int bestScore = -1;
-    const int rows = static_cast<int>(types.size());
-    const int columns = static_cast<int>(types[0].size());
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-            for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-                const scenario::Cell a{column, row};
-                const scenario::Cell b{column + dc, row + dr};
-                if (b.column >= columns || b.row >= rows ||
-                    (caged && (a == animal || b == animal))) {
-                    continue;
-                }
-                scenario::TypeGrid swapped = types;
-                std::swap(swapped[a.row][a.column], swapped[b.row][b.column]);
-                std::vector<scenario::Cell> cleared = LinesThrough(swapped, a);
-                const std::vector<scenario::Cell> more = LinesThrough(swapped, b);
-                cleared.insert(cleared.end(), more.begin(), more.end());
-                if (cleared.empty()) {
-                    continue;
-                }
-                int score = 0;
-                for (const scenario::Cell& c : cleared) {
-                    const int dx = std::abs(c.column - animal.column);
-                    const int dy = std::abs(c.row - animal.row);
-                    if (caged && dx + dy == 1) {
-                        score = std::max(score, 3);
-                    }
-                    if (!caged && c.column == animal.column && c.row < animal.row) {
-                        score = std::max(score, 1);
-                    }
-                }
-                if (!caged && (a == animal || b == animal) && a.column == b.column) {
-                    score = 2;
-                }
-                if (score > bestScore) {
-                    bestScore = score;
-                    // The finger moves the animal down when it is one of the two.
-                    best = b == animal ? BossSwipe{b, a} : BossSwipe{a, b};
-                }
-            }
-        }
-    }
-    return best;
-}
-
-std::optional<scenario::Cell> FindAnimal(const scenario::TypeGrid& types) {
-    for (int row = 0; row < static_cast<int>(types.size()); ++row) {
-        for (int column = 0; column < static_cast<int>(types[row].size()); ++column) {
-            if (types[row][column] == ANIMAL) {
-                return scenario::Cell{column, row};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-namespace {
-
 /// Plays the boss level through real swipes until it is won; `animals` is its cagedGoalCount.
 void RescueAll(int level, int animals) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -418,7 +322,7 @@ void RescueAll(int level, int animals) {
     std::optional<scenario::Cell> lastAnimal;
     for (int move = 0; move < 150 && !success->IsOpen(); ++move) {
         const scenario::TypeGrid types = scenario::ModelTypes();
-        const std::optional<scenario::Cell> animal = FindAnimal(types);
+        const std::optional<scenario::Cell> animal = scenario::FindAnimal(types);
         if (!animal) {
             break;
         }
@@ -430,7 +334,8 @@ void RescueAll(int level, int animals) {
         lastAnimal = animal;
         const bool caged = !boss.cagesDictionary.empty();
         freed = freed || !caged;
-        const std::optional<BossSwipe> swipe = RescueSwipe(types, *animal, caged);
+        const std::optional<scenario::BossSwipe> swipe =
+            scenario::RescueSwipe(types, *animal, caged);
         ASSERT_TRUE(swipe.has_value()) << "move " << move;
         game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
         ASSERT_TRUE(game.RunUntil(
