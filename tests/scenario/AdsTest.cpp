@@ -48,6 +48,22 @@ protected:
         }
         return counts;
     }
+    /// Closes the card with its button: one more booster of each kind, shown and saved.
+    void CloseTheCardForItsReward(ScenarioGame& game) {
+        const std::array<int, 3> before = Boosters(game);
+        game.Tap(game.Scene().ads->close->GetObject());
+        game.Frames(2);
+        EXPECT_FALSE(game.Scene().ads->CardShowing());
+        EXPECT_TRUE(engine::DebugLog::Contains("Interstitial ad has been closed."));
+        const std::array<int, 3> after = Boosters(game);
+        for (int kind = 0; kind < 3; ++kind) {
+            EXPECT_EQ(after[static_cast<size_t>(kind)], before[static_cast<size_t>(kind)] + 1)
+                << kind;
+            EXPECT_EQ(options.store->GetInt("booster" + std::to_string(kind)),
+                      after[static_cast<size_t>(kind)])
+                << kind;
+        }
+    }
     ScenarioGame::Options options;
 };
 
@@ -83,7 +99,6 @@ TEST_F(AdsTest, TheCardAfterTheWinThatReachesLevelTwentyOneGivesOneBoosterOfEach
     ASSERT_TRUE(game.RunUntilPlaying());
     // The win itself, as the level flow sees it.
     game.Api().levelManager->playerProgressManager->UpdateLevel(21, false);
-    const std::array<int, 3> before = Boosters(game);
     game.Api().StartRoutine(AdManager::ShowInterstitialAd());
     const content::HouseAdView& ads = *game.Scene().ads;
     game.Frames(1);
@@ -92,17 +107,7 @@ TEST_F(AdsTest, TheCardAfterTheWinThatReachesLevelTwentyOneGivesOneBoosterOfEach
     // The card takes the touches meant for the board.
     game.Frames(30);
     EXPECT_TRUE(ads.CardShowing());
-    game.Tap(ads.close->GetObject());
-    game.Frames(2);
-    EXPECT_FALSE(ads.CardShowing());
-    EXPECT_TRUE(engine::DebugLog::Contains("Interstitial ad has been closed."));
-    const std::array<int, 3> after = Boosters(game);
-    for (int kind = 0; kind < 3; ++kind) {
-        EXPECT_EQ(after[static_cast<size_t>(kind)], before[static_cast<size_t>(kind)] + 1) << kind;
-        EXPECT_EQ(options.store->GetInt("booster" + std::to_string(kind)),
-                  after[static_cast<size_t>(kind)])
-            << kind;
-    }
+    CloseTheCardForItsReward(game);
     // Loaded again for the next one half a minute later.
     EXPECT_FALSE(HouseAdService::House().IsReady(AdManager::INTERSTITIAL_PLACEMENT));
     game.RunUntilSecond(engine::Time::RealtimeSinceStartup() + 31.5);
@@ -163,18 +168,7 @@ TEST_F(AdsTest,
     game.Frames(60);
     ASSERT_TRUE(ads.CardShowing());
 
-    const std::array<int, 3> before = Boosters(game);
-    game.Tap(ads.close->GetObject());
-    game.Frames(2);
-    EXPECT_FALSE(ads.CardShowing());
-    EXPECT_TRUE(engine::DebugLog::Contains("Interstitial ad has been closed."));
-    const std::array<int, 3> after = Boosters(game);
-    for (int kind = 0; kind < 3; ++kind) {
-        EXPECT_EQ(after[static_cast<size_t>(kind)], before[static_cast<size_t>(kind)] + 1) << kind;
-        EXPECT_EQ(options.store->GetInt("booster" + std::to_string(kind)),
-                  after[static_cast<size_t>(kind)])
-            << kind;
-    }
+    CloseTheCardForItsReward(game);
     ASSERT_TRUE(game.RunUntilPlaying());
     EXPECT_EQ(level.GetLevel(), 21);
     EXPECT_FALSE(level.IsBossLevel());
