@@ -69,6 +69,12 @@ const std::vector<ShowScreen>& Table() {
                  scene.ui->settingsWindow->Show();
              }
          }},
+        {"wheel", StraightToTheLevel,
+         [](const content::GameScene& scene) {
+             if (scene.ui->windowPrizeWheel) {
+                 scene.ui->windowPrizeWheel->Show();
+             }
+         }},
         // The start-up shows the banner by itself once the level is set up.
         {"banner", WithAds, nullptr},
         {"interstitial", WithAds,

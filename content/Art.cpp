@@ -68,6 +68,9 @@ std::vector<Picture> Pictures() {
     packed(SPEAKER, Speaker);
     packed(CROSS, Cross);
     packed(KNOB, Knob);
+    packed(WHEEL_HUB, WheelHub);
+    packed(WHEEL_PEG, Peg);
+    packed(WHEEL_ICON, WheelIcon);
     single(BOARD_PLATE, Plate);
     single(SKY, Sky);
     single(NEBULA, Nebula);
@@ -88,6 +91,9 @@ std::vector<Picture> Pictures() {
     single(FINGER, Finger);
     single(TAP_RING, TapRing);
     single(KEEPER, Keeper);
+    single(WHEEL_SLICE, WheelSlice);
+    single(WHEEL_RIM, WheelRim);
+    single(WHEEL_POINTER, WheelPointer);
     for (int type = 0; type < PIECE_COLOURS; ++type) {
         single(PieceName(type) + "_aid", [type] { return AidedPiece(type); });
     }

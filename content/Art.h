@@ -60,6 +60,14 @@ inline constexpr const char* FINGER = "guide_finger";
 inline constexpr const char* TAP_RING = "guide_tap";
 /// The cut scene's talking head.
 inline constexpr const char* KEEPER = "keeper";
+/// The prize wheel: a white disc each slice tints, the rim, the hub, a peg, the pointer (its
+/// hinge 48 / 224 up from its bottom edge, its tip at the top), and the mini-game button's icon.
+inline constexpr const char* WHEEL_SLICE = "wheel_slice";
+inline constexpr const char* WHEEL_RIM = "wheel_rim";
+inline constexpr const char* WHEEL_HUB = "wheel_hub";
+inline constexpr const char* WHEEL_PEG = "wheel_peg";
+inline constexpr const char* WHEEL_POINTER = "wheel_pointer";
+inline constexpr const char* WHEEL_ICON = "icon_wheel";
 
 /// Paints everything once per process, on any thread: only pixels are made, and the renderer
 /// uploads them when first drawn. A program may start it on a worker while its window opens.

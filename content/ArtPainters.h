@@ -78,4 +78,12 @@ engine::Bitmap Finger();
 engine::Bitmap TapRing();
 engine::Bitmap Keeper();
 
+// The prize wheel (WheelArt.cpp).
+engine::Bitmap WheelSlice();
+engine::Bitmap WheelRim();
+engine::Bitmap WheelHub();
+engine::Bitmap Peg();
+engine::Bitmap WheelPointer();
+engine::Bitmap WheelIcon();
+
 } // namespace content::Art::Draw

@@ -67,19 +67,6 @@ private:
     bool mShown = false;
 };
 
-/// Closes the window when pressed (the close control and the dimmed screen around the panel).
-void ClosesWindow(Button& button, OrbitUI::OrbitWindow& window) {
-    button.OnClick().AddListener([&window, watch = window.Watch()] {
-        if (watch.Alive()) {
-            window.Close();
-        }
-    });
-}
-
-void PutOnMenuLayer(SceneObject& object) {
-    object.SetLayer(Layers::FromName("Menu"));
-}
-
 Text* ShadowedLabel(Scene& scene, SceneObject* parent, const std::string& name,
                     const std::string& text, Vector2 anchor, Vector2 position, Vector2 size,
                     float fontSize, Color color) {
@@ -167,40 +154,15 @@ void BuildMainMenu(Scene& scene, GameScene& parts) {
 }
 
 void BuildSettingsButton(Scene& scene, GameScene& parts) {
-    SceneObject* object =
-        PlaceByPercent(scene, "ButtonShowSettings", parts.uiObject, 5, 8.5f, 18, 15.8f);
-    PutOnMenuLayer(*object);
-    Image* face = Picture(object, Art::TILE, Color::FromBytes(70, 60, 150, 220));
-    face->SetRaycastTarget(true);
-    Picture(Place(scene, "Gear", object, {0.5f, 0.5f}, {0, 0}, {100, 100}), Art::GEAR);
-    object->AddComponent<OrbitUI::PressButton>();
-    auto* button = object->AddComponent<OrbitUI::OrbitButton>();
-    button->id = "settings_button";
-    button->uiImage = face;
-    button->SetButtonLink();
-    parts.ui->buttonShowSettings = button;
+    parts.ui->buttonShowSettings =
+        AddSideButton(scene, parts, "ButtonShowSettings", "settings_button", 5, Art::GEAR);
 }
 
 void BuildSettingsWindow(Scene& scene, GameScene& parts) {
     auto* window = MenuWindow<OrbitUI::SettingsWindow>(scene, parts, "Settings", "settings");
-    window->closesOnEscape = true;
     SceneObject* root = &window->GetObject();
-    // A press on the dimmed screen around the panel closes the window.
-    SceneObject* dim = Fill(scene, "Dim", root);
-    window->background = Picture(dim, "", Color(0.02f, 0.01f, 0.08f, 0.7f));
-    window->background->SetRaycastTarget(true);
-    window->uiImage = window->background;
-    ClosesWindow(*dim->AddComponent<Button>(), *window);
-
     SceneObject* panel =
-        Place(scene, "Panel", root, {0.5f, 0.5f}, {0, 0}, {PANEL_WIDTH, PANEL_BASE_HEIGHT});
-    // Presses on the panel stop there instead of reaching the dimmed screen.
-    Picture(panel, Art::WINDOW)->SetRaycastTarget(true);
-    Label(Place(scene, "Title", panel, {0.5f, 1}, {0, -40}, {700, 110}), "Settings", 76, TEXT_GOLD);
-    SceneObject* close = Place(scene, "Close", panel, {1, 1}, {-24, -24}, {110, 110});
-    Picture(close, Art::TILE, Color::FromBytes(200, 70, 100, 230))->SetRaycastTarget(true);
-    Picture(Place(scene, "Cross", close, {0.5f, 0.5f}, {0, 0}, {80, 80}), Art::CROSS);
-    ClosesWindow(*close->AddComponent<Button>(), *window);
+        AddClosablePanel(scene, *window, "Settings", {PANEL_WIDTH, PANEL_BASE_HEIGHT}, {700, 110});
 
     // The rows stack from under the title; AddSettingsToggle grows the panel for each one.
     Place(scene, "Rows", panel, {0.5f, 1}, {0, -170}, {ROW_WIDTH, 0});
@@ -217,6 +179,55 @@ void BuildSettingsWindow(Scene& scene, GameScene& parts) {
 }
 
 } // namespace
+
+void ClosesWindow(Button& button, OrbitUI::OrbitWindow& window) {
+    button.OnClick().AddListener([&window, watch = window.Watch()] {
+        if (watch.Alive()) {
+            window.Close();
+        }
+    });
+}
+
+void PutOnMenuLayer(SceneObject& object) {
+    object.SetLayer(Layers::FromName("Menu"));
+}
+
+SceneObject* AddClosablePanel(Scene& scene, OrbitUI::OrbitWindow& window, const std::string& title,
+                              Vector2 size, Vector2 titleSize) {
+    window.closesOnEscape = true;
+    SceneObject* root = &window.GetObject();
+    // A press on the dimmed screen around the panel closes the window.
+    SceneObject* dim = Fill(scene, "Dim", root);
+    window.background = Picture(dim, "", Color(0.02f, 0.01f, 0.08f, 0.7f));
+    window.background->SetRaycastTarget(true);
+    window.uiImage = window.background;
+    ClosesWindow(*dim->AddComponent<Button>(), window);
+
+    SceneObject* panel = Place(scene, "Panel", root, {0.5f, 0.5f}, {0, 0}, size);
+    // Presses on the panel stop there instead of reaching the dimmed screen.
+    Picture(panel, Art::WINDOW)->SetRaycastTarget(true);
+    Label(Place(scene, "Title", panel, {0.5f, 1}, {0, -40}, titleSize), title, 76, TEXT_GOLD);
+    SceneObject* close = Place(scene, "Close", panel, {1, 1}, {-24, -24}, {110, 110});
+    Picture(close, Art::TILE, Color::FromBytes(200, 70, 100, 230))->SetRaycastTarget(true);
+    Picture(Place(scene, "Cross", close, {0.5f, 0.5f}, {0, 0}, {80, 80}), Art::CROSS);
+    ClosesWindow(*close->AddComponent<Button>(), window);
+    return panel;
+}
+
+OrbitUI::OrbitButton* AddSideButton(Scene& scene, GameScene& parts, const std::string& name,
+                                    const std::string& id, float minX, const std::string& icon) {
+    SceneObject* object = PlaceByPercent(scene, name, parts.uiObject, minX, 8.5f, minX + 13, 15.8f);
+    PutOnMenuLayer(*object);
+    Image* face = Picture(object, Art::TILE, Color::FromBytes(70, 60, 150, 220));
+    face->SetRaycastTarget(true);
+    Picture(Place(scene, "Icon", object, {0.5f, 0.5f}, {0, 0}, {100, 100}), icon);
+    object->AddComponent<OrbitUI::PressButton>();
+    auto* button = object->AddComponent<OrbitUI::OrbitButton>();
+    button->id = id;
+    button->uiImage = face;
+    button->SetButtonLink();
+    return button;
+}
 
 OrbitUI::OrbitButtonToggle* AddSettingsToggle(Scene& scene, OrbitUI::SettingsWindow& window,
                                               const std::string& name, const std::string& label,

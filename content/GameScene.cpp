@@ -102,6 +102,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     }
     PutWindowsOnTheMenuLayer(parts);
     BuildFrontDoor(scene, parts);
+    BuildPrizeWheel(scene, parts);
     BuildComfortSettings(scene, parts);
     BuildTrayHint(scene, parts);
     parts.ui->playerProgress = parts.progress;

@@ -31,6 +31,8 @@ void BuildGuides(engine::Scene& scene, GameScene& parts);
 void BuildTrayHint(engine::Scene& scene, GameScene& parts);
 /// The reduce-motion and colour-mark switches in the settings window, and the marked pieces.
 void BuildComfortSettings(engine::Scene& scene, GameScene& parts);
+/// The mini-game button beside the tray and the prize wheel's window it opens.
+void BuildPrizeWheel(engine::Scene& scene, GameScene& parts);
 /// The keyboard's cursor over the board and focus ring around a window's control.
 void BuildKeyboardPlay(engine::Scene& scene, GameScene& parts);
 

@@ -16,6 +16,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformViews.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayTuning.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrizeWheelView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScaledEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneAudio.cpp
@@ -23,4 +24,5 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/TrayHint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceConfig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Sounds.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WheelArt.cpp
 )

@@ -132,6 +132,17 @@ void LevelManager::UpdateScore(int amount, bool isIncremental) {
     playerProgressManager->UpdateScore(amount, isIncremental);
 }
 
+void LevelManager::AddCoinPrize(int coins) {
+    if (coins <= 0) {
+        return;
+    }
+    UpdateScore(coins, true);
+    // A restart returns to the score the level began with: the prize is part of it now.
+    if (currentLevelState) {
+        currentLevelState->score = engine::Mathf::AddSaturated(currentLevelState->score, coins);
+    }
+}
+
 const BoosterReward*
 LevelManager::RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,
                              const std::vector<MatchType>& matchTypes, bool isBoosterMove) {

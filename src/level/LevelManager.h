@@ -82,6 +82,9 @@ public:
     int AddToScore(int piecesRemoved);
     int GetPoints(int piecesRemoved) const;
     void UpdateScore(int amount, bool isIncremental);
+    /// Coins won outside the board (the prize wheel): added to the score, and kept when the
+    /// level is played again after a loss.
+    void AddCoinPrize(int coins);
     /// Nothing (null) for a booster's own removal or a step of plain threes; otherwise the
     /// booster manager's reward, valid until the next step's.
     const BoosterReward* RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,

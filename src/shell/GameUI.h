@@ -77,6 +77,8 @@ public:
     SplashScreenManager* splashScreen = nullptr;
     OrbitUI::OrbitButton* buttonShowSettings = nullptr;
     OrbitUI::OrbitButton* buttonMiniGame = nullptr;
+    /// The prize wheel's window, which the mini-game button opens.
+    OrbitUI::OrbitWindow* windowPrizeWheel = nullptr;
     std::vector<Tutorial*> tutorials;
 
     std::vector<OrbitUI::OrbitUIElement*> allOrbitElements;

@@ -163,10 +163,24 @@ bool KeyboardPlay::BoosterCentre(int slot, engine::Vector2& at) const {
     return true;
 }
 
-engine::Button* KeyboardPlay::SettingsButton() const {
-    engine::Button* button =
-        ui && ui->buttonShowSettings ? ui->buttonShowSettings->button : nullptr;
-    return button && button->IsActiveAndEnabled() && button->IsInteractable() ? button : nullptr;
+std::vector<engine::Button*> KeyboardPlay::SideButtons() const {
+    std::vector<engine::Button*> buttons;
+    if (!ui) {
+        return buttons;
+    }
+    for (const OrbitUI::OrbitButton* side : {ui->buttonShowSettings, ui->buttonMiniGame}) {
+        engine::Button* button = side ? side->button : nullptr;
+        if (button && button->IsActiveAndEnabled() && button->IsInteractable()) {
+            buttons.push_back(button);
+        }
+    }
+    return buttons;
+}
+
+engine::Button* KeyboardPlay::FocusedSideButton() const {
+    const std::vector<engine::Button*> buttons = SideButtons();
+    return mSideFocus >= 0 && mSideFocus < static_cast<int>(buttons.size()) ? buttons[mSideFocus]
+                                                                            : nullptr;
 }
 
 OrbitUI::OrbitWindow* KeyboardPlay::TopWindow() const {
@@ -267,18 +281,21 @@ void KeyboardPlay::PlayBoard(const engine::InputState& input) {
     engine::Vector2 at;
     switch (mHold) {
     case Hold::NONE:
-        // Tab reaches the settings button beside the board; an arrow or Escape goes back.
+        // Tab walks the buttons beside the board and back to it; an arrow or Escape goes back.
         if (Pressed(input, Key::Tab)) {
-            mSettingsFocused = SettingsButton() != nullptr && !mSettingsFocused;
+            const int count = static_cast<int>(SideButtons().size());
+            mSideFocus = mSideFocus + 1 < count ? mSideFocus + 1 : -1;
             return;
         }
-        if (mSettingsFocused) {
-            if (Confirmed(input) && SettingsButton()) {
-                const engine::Vector2 gear = MiddleOf(SettingsButton()->GetObject());
-                Queue(StepKind::DOWN, gear);
-                Queue(StepKind::UP, gear);
+        if (mSideFocus >= 0) {
+            if (engine::Button* button = Confirmed(input) ? FocusedSideButton() : nullptr) {
+                const engine::Vector2 at = MiddleOf(button->GetObject());
+                Queue(StepKind::DOWN, at);
+                Queue(StepKind::UP, at);
             }
-            mSettingsFocused = !(arrowed || Pressed(input, Key::Escape) || Confirmed(input));
+            if (arrowed || Pressed(input, Key::Escape) || Confirmed(input)) {
+                mSideFocus = -1;
+            }
             return;
         }
         if (arrowed) {
@@ -372,8 +389,8 @@ void KeyboardPlay::PlayWindow(const engine::InputState& input, OrbitUI::OrbitWin
 void KeyboardPlay::Update() {
     OrbitUI::OrbitWindow* window = TopWindow();
     engine::Selectable* focused = window && window == mFocusWindow ? Focused() : nullptr;
-    if (!window && mSettingsFocused) {
-        focused = SettingsButton();
+    if (!window && mSideFocus >= 0) {
+        focused = FocusedSideButton();
     }
     if (focusRing) {
         const bool show = mKeyboardActive && focused;
@@ -385,7 +402,7 @@ void KeyboardPlay::Update() {
     if (cursor) {
         const OrbitUI::Piece* piece =
             ui && ui->board ? ui->board->GetPiece(mColumn, mRow) : nullptr;
-        const bool show = mKeyboardActive && !window && !mSettingsFocused && piece &&
+        const bool show = mKeyboardActive && !window && mSideFocus < 0 && piece &&
                           ui->board->GetObject().ActiveInHierarchy();
         cursor->GetObject().SetActive(show);
         if (show) {

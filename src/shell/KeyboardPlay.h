@@ -24,8 +24,9 @@ class GameUI;
 ///  - on the board, the arrows move a cursor; Enter or Space picks up the piece under it and an
 ///    arrow then swaps it (Enter, Space or Escape puts it down); 1 to 3 pick the tray's first to
 ///    third booster, the arrows carry it, Enter drops it on the cursor's cell and Escape puts it
-///    back; Escape alone does nothing; Tab moves to the settings button beside the board, which
-///    Enter presses;
+///    back; Escape alone does nothing; Tab moves to the settings button beside the board, Tab
+///    again to the mini-game button, and once more back to the board; Enter presses the one
+///    focused;
 ///  - in an open window, Tab (or an arrow) moves the focus between its controls, Enter or Space
 ///    presses the focused one and Escape closes a window that allows it.
 class KeyboardPlay : public engine::Component, public engine::InputFeeder {
@@ -81,8 +82,11 @@ private:
     bool BoardTakesInput() const;
     /// A cut scene or a tutorial step waits for a tap anywhere (or on its target, at `at`).
     bool GuideWaitsForTap(engine::Vector2& at) const;
-    /// The settings button beside the board, while it can be pressed.
-    engine::Button* SettingsButton() const;
+    /// The settings and mini-game buttons beside the board that can be pressed now, in Tab
+    /// order.
+    std::vector<engine::Button*> SideButtons() const;
+    /// The side button Tab reached, while it can be pressed.
+    engine::Button* FocusedSideButton() const;
     bool CellCentre(int column, int row, engine::Vector2& at) const;
     bool BoosterCentre(int slot, engine::Vector2& at) const;
     void Queue(StepKind kind, engine::Vector2 at) { mSteps.push_back({kind, at}); }
@@ -97,8 +101,8 @@ private:
     /// One step a frame: a finger's press, drags and release come in separate frames.
     std::deque<Step> mSteps;
     bool mKeyboardActive = false;
-    /// Tab on the board moved the focus to the settings button.
-    bool mSettingsFocused = false;
+    /// Tab on the board moved the focus to this side button; -1 on the board.
+    int mSideFocus = -1;
     bool mFedThisFrame = false;
     OrbitUI::OrbitWindow* mFocusWindow = nullptr;
     engine::Selectable* mFocus = nullptr;

@@ -116,6 +116,12 @@ void OrbitAPI::UpdateBooster(int typeID, int amount, bool isIncremental) {
     }
 }
 
+void OrbitAPI::AddCoinPrize(int coins) {
+    if (levelManager) {
+        levelManager->AddCoinPrize(coins);
+    }
+}
+
 void OrbitAPI::SetInputActive(bool isActive) {
     if (inputSystem) {
         inputSystem->SetActive(isActive);

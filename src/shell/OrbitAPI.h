@@ -82,6 +82,8 @@ public:
     bool IsBoardInPlay() const;
     bool IsLevelFailed() const;
     void UpdateBooster(int typeID, int amount, bool isIncremental);
+    /// Coins won outside the board, added to the score (see LevelManager::AddCoinPrize).
+    void AddCoinPrize(int coins);
     /// Switches every touch on or off; calls do not nest, the last one wins.
     void SetInputActive(bool isActive);
     void SkipTutorial();

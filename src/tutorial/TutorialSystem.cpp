@@ -140,6 +140,10 @@ bool TutorialSystem::IsBoardBusy() const {
     if (gameUI && gameUI->IsWindowOpen()) {
         return true;
     }
+    // A booster won on the prize wheel is explained once the wheel is closed.
+    if (gameUI && gameUI->windowPrizeWheel && gameUI->windowPrizeWheel->IsOpen()) {
+        return true;
+    }
     if (isTutorialRunning) {
         return true;
     }

@@ -20,4 +20,5 @@ set(ORBIT_SCENARIO_TEST_SOURCES
     scenario/CloudTextShapeTest.cpp
     scenario/GuidesTest.cpp
     scenario/GuidesShotsTest.cpp
+    scenario/PrizeWheelTest.cpp
 )
