@@ -6,6 +6,7 @@
 #include "Shots.h"
 
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/ScriptedInput.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -20,6 +21,7 @@
 #include "save/GameSave.h"
 #include "save/PrizeWheelSaveState.h"
 #include "shell/GameUI.h"
+#include "shell/KeyboardPlay.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 
@@ -261,6 +263,38 @@ TEST_F(PrizeWheelTest, OnePrizeADaySurvivesARestartAndTheNextDaySpinsAgain) {
         EXPECT_EQ(Held(game), With(afterFirst, PrizeWheel::PRIZES[slice]));
         EXPECT_EQ(PrizeWheelSaveState().LastPrizeDay(), NEXT_DAY);
     }
+}
+
+TEST_F(PrizeWheelTest, TheKeysReachTheButtonSpinTheWheelAndEscapeClosesIt) {
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    const auto tap = [&](engine::Key key) {
+        engine::ScriptedInput& script = game.Engine().Headless()->Script();
+        script.Press(key);
+        game.Frames(1);
+        script.Release(key);
+        game.Frames(1);
+        while (KeyboardPlay::Instance && KeyboardPlay::Instance->Busy()) {
+            game.Frames(1);
+        }
+    };
+    // The settings button first, then the wheel's.
+    tap(engine::Key::Tab);
+    tap(engine::Key::Tab);
+    tap(engine::Key::Return);
+    game.Frames(5);
+    ASSERT_TRUE(Window(game).IsOpen());
+    EXPECT_FALSE(game.Scene().ui->settingsWindow->IsOpen());
+    // Tab walks the window's controls to the SPIN button; Enter spins.
+    for (int i = 0; i < 4 && KeyboardPlay::Instance->Focused() != Window(game).spinButton; ++i) {
+        tap(engine::Key::Tab);
+    }
+    ASSERT_EQ(KeyboardPlay::Instance->Focused(), Window(game).spinButton);
+    tap(engine::Key::Return);
+    EXPECT_TRUE(Physics(game).isSpinLockActive);
+    tap(engine::Key::Escape);
+    EXPECT_FALSE(Window(game).IsOpen());
+    EXPECT_GE(Window(game).SelectedSlice(), 0) << "the spin was played out as the window closed";
 }
 
 TEST_F(PrizeWheelTest, CoinsWonDuringALevelAreKeptWhenTheLostLevelStartsAgain) {
