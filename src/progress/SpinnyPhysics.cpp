@@ -1,6 +1,6 @@
 #include "progress/SpinnyPhysics.h"
 
-#include "control/InputManager.h"
+#include "input/InputManager.h"
 #include "engine/Random.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Time.h"
