@@ -1,9 +1,9 @@
 #include "progress/SpinnyPhysics.h"
 
-#include "input/InputManager.h"
 #include "engine/Random.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Time.h"
+#include "input/InputManager.h"
 #include "progress/MathUtil.h"
 #include "progress/SpinnyArrow.h"
 #include "progress/SpinnyWheel.h"
