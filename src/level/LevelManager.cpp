@@ -234,6 +234,18 @@ void LevelManager::StopBossBattle() {
     bossManager->UpdateBossCageCountdown(0, false);
 }
 
+// --- what the board's views ask ---
+
+engine::SceneObject* LevelManager::PopCage(const Cell& cell) {
+    return BossManager::Instance ? BossManager::Instance->PopCage(cell) : nullptr;
+}
+
+void LevelManager::ThrowCagesAtNextMove() {
+    if (BossManager::Instance) {
+        BossManager::Instance->movesUntilNextThrow = 0;
+    }
+}
+
 // --- what goal generation reads ---
 
 int LevelManager::GetCagedGoalCount() const {

@@ -7,6 +7,7 @@
 #include "level/GoalHueristic.h"
 #include "level/LevelManagerState.h"
 #include "matching/MatchType.h"
+#include "presentation/RunningLevel.h"
 
 #include <array>
 #include <memory>
@@ -15,8 +16,9 @@
 #include <vector>
 
 namespace engine {
+class SceneObject;
 class Text;
-}
+} // namespace engine
 namespace OrbitUI {
 class FailedWindow;
 class Piece;
@@ -40,7 +42,7 @@ class VisualBoardManager;
 /// after every played-back move, and starts the next level or the same one again.
 ///
 /// A plain object made once by the start-up; its routines run on the facade.
-class LevelManager : public GoalLevelSource {
+class LevelManager : public GoalLevelSource, public RunningLevel {
 public:
     using Packets = std::vector<BoardMessageSwapResponsePacket>;
 
@@ -75,11 +77,11 @@ public:
     bool IsBossLevel() const override;
     int GetMovesAllowed(int level) const;
     int GetMovesLeft() const { return movesLeft; }
-    void UpdateMovesLeft(int amount, bool isIncremental);
+    void UpdateMovesLeft(int amount, bool isIncremental) override;
     /// Queues the packets as one move (an empty list too); always false.
     bool ProcessBoardMove(const Packets& packets, UserExperienceManager* ueManager, bool isBooster);
     /// Adds a removal step's points to the score and returns them.
-    int AddToScore(int piecesRemoved);
+    int AddToScore(int piecesRemoved) override;
     int GetPoints(int piecesRemoved) const;
     void UpdateScore(int amount, bool isIncremental);
     /// Coins won outside the board (the prize wheel): added to the score, and kept when the
@@ -89,9 +91,9 @@ public:
     /// booster manager's reward, valid until the next step's.
     const BoosterReward* RewardBoosters(const std::vector<std::vector<OrbitUI::Piece*>>& matches,
                                         const std::vector<MatchType>& matchTypes,
-                                        bool isBoosterMove);
+                                        bool isBoosterMove) override;
     /// Goals met, and the success window not already showing.
-    bool IsLevelWon() const;
+    bool IsLevelWon() const override;
     bool IsLevelFailed() const { return movesLeft <= 0; }
     /// Whether presses, drags and releases on pieces and boosters may play: not from the move
     /// that wins or loses a level until the next level's board is ready, whatever the level-end
@@ -103,14 +105,22 @@ public:
     void AnimateInvalidSwap(engine::Vector2 startInput, engine::Vector2 endInput);
     void AnimateBoardShuffle();
     void UpdateBooster(int typeID, int amount, bool isIncremental);
-    void UpdateGoal(const std::string& id, int amount, bool isIncremental);
-    void UpdateGoalBackendTarget(const std::string& id, int amount, bool isIncremental);
+    void UpdateGoal(const std::string& id, int amount, bool isIncremental) override;
+    void UpdateGoalBackendTarget(const std::string& id, int amount, bool isIncremental) override;
     void ResetBossUI();
     void StopBossBattle();
     /// True when the level just reached asks for an interstitial.
     bool ShouldShowAd() const;
     /// Whether any cell of the board model has a swap that clears something.
     bool HasPossibleMove() const;
+
+    // --- what the board's views ask ---
+    engine::SceneObject* PopCage(const Cell& cell) override;
+    void ThrowCagesAtNextMove() override;
+    VisualBoardManager* BoardView() const override { return visualBoardManager.get(); }
+    PlayerProgressManager* GetPlayerProgressManager() const override {
+        return playerProgressManager.get();
+    }
 
     // --- what goal generation reads ---
     int GetCagedGoalCount() const override;

@@ -10,13 +10,13 @@
 #include "engine/ui/Text.h"
 #include "input/InputManager.h"
 #include "input/UserExperienceManager.h"
-#include "level/LevelManager.h"
 #include "presentation/AnimUtils.h"
 #include "presentation/Board.h"
 #include "presentation/BoosterContainer.h"
 #include "presentation/BoosterPool.h"
 #include "presentation/FollowTarget.h"
 #include "presentation/Piece.h"
+#include "presentation/RunningLevel.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/BoosterSaveState.h"
 #include "shell/GameUI.h"
@@ -222,8 +222,10 @@ void Booster::OnMouseReleased() {
     mDragging = false;
     HideHighlightedPiece();
     levelWhenReleased = CurrentLevel();
-    if (OrbitAPI::Instance && OrbitAPI::Instance->levelManager) {
-        OrbitAPI::Instance->levelManager->visualBoardManager->HighlightPieces(false);
+    const RunningLevel* level =
+        OrbitAPI::Instance ? OrbitAPI::Instance->GetRunningLevel() : nullptr;
+    if (VisualBoardManager* boardView = level ? level->BoardView() : nullptr) {
+        boardView->HighlightPieces(false);
     }
     // A drag that outlived its level (or ended on a decided one) uses nothing.
     if (isBoosterActive && IsBoardInPlay() && levelWhenClicked == levelWhenReleased) {

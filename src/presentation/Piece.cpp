@@ -12,9 +12,9 @@
 #include "engine/ui/Text.h"
 #include "input/InputManager.h"
 #include "input/UserExperienceManager.h"
-#include "level/LevelManager.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
+#include "presentation/RunningLevel.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitRefs.h"
@@ -333,7 +333,8 @@ engine::Vector2 Piece::TouchPosition(engine::Vector2 fallback) {
 bool Piece::IsBossLevel() const {
     // Without a level manager (before the first level starts) every level is a normal one.
     const OrbitAPI* api = orbitAPI ? orbitAPI : OrbitAPI::Instance;
-    return api && api->levelManager && api->levelManager->IsBossLevel();
+    const RunningLevel* level = api ? api->GetRunningLevel() : nullptr;
+    return level && level->IsBossLevel();
 }
 
 bool Piece::IsBoardInPlay() const {

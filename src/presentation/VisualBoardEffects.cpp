@@ -12,14 +12,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
-#include "level/BossManager.h"
-#include "level/LevelManager.h"
 #include "presentation/Board.h"
 #include "presentation/GameEffects.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
+#include "presentation/RunningLevel.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitConstants.h"
 #include "ui/OrbitGrid.h"
@@ -86,11 +85,11 @@ VisualBoardManager::HandleSpecialRemove(const std::vector<BoardUpdateInformation
 
 engine::Routine
 VisualBoardManager::RemoveCage(const BoardInformationNextToCage& boardInformationNextToCage) {
-    if (boardInformationNextToCage.mIndices.empty() || !BossManager::Instance) {
+    if (boardInformationNextToCage.mIndices.empty() || !levelManager) {
         co_return;
     }
     const CellIndex& cell = boardInformationNextToCage.mIndices.front();
-    engine::SceneObject* cage = BossManager::Instance->PopCage({cell[0], cell[1]});
+    engine::SceneObject* cage = levelManager->PopCage({cell[0], cell[1]});
     if (!cage) {
         co_return;
     }

@@ -19,14 +19,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "input/UserExperienceManager.h"
-#include "level/BossManager.h"
-#include "level/LevelManager.h"
 #include "matching/MatchUtil.h"
 #include "presentation/AnimUtils.h"
 #include "presentation/Board.h"
 #include "presentation/GameEffects.h"
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
+#include "presentation/RunningLevel.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
 #include "shell/GameUI.h"
@@ -120,7 +119,7 @@ std::shared_ptr<VisualBoardManager::ShuffleFlight> VisualBoardManager::TakeShuff
     return mShuffleFlight;
 }
 
-VisualBoardManager::VisualBoardManager(LevelManager* levelManager_, GameUI* gameUI_,
+VisualBoardManager::VisualBoardManager(RunningLevel* levelManager_, GameUI* gameUI_,
                                        GameEffects* gameEffects_)
     : gameUI(gameUI_), gameEffects(gameEffects_), levelManager(levelManager_) {
     board = gameUI ? gameUI->board : nullptr;
@@ -336,9 +335,8 @@ engine::Routine VisualBoardManager::Remove(const BoardPieceAnimationData& animDa
             StartOnHost(FlyToGoal(piece->image ? piece->image->SpriteName() : std::string(),
                                   piece->imageType, world));
         }
-        if (piece->imageType >= static_cast<int>(GridType::BOSS_SPECIAL_MAGENTA) &&
-            BossManager::Instance) {
-            BossManager::Instance->movesUntilNextThrow = 0;
+        if (piece->imageType >= static_cast<int>(GridType::BOSS_SPECIAL_MAGENTA) && levelManager) {
+            levelManager->ThrowCagesAtNextMove();
         }
         const BoardPieceMoves& move = animData.mMovesList[i];
         if (visualBoard) {
@@ -349,9 +347,9 @@ engine::Routine VisualBoardManager::Remove(const BoardPieceAnimationData& animDa
         piece->Hide(true);
     }
     PlaySound("swipe");
-    if (levelManager && levelManager->playerProgressManager) {
-        StartOnHost(
-            levelManager->playerProgressManager->PlayScoreEffect(std::move(pieces), points));
+    if (PlayerProgressManager* progress =
+            levelManager ? levelManager->GetPlayerProgressManager() : nullptr) {
+        StartOnHost(progress->PlayScoreEffect(std::move(pieces), points));
     }
     co_await engine::NextFrame{};
 }

@@ -17,7 +17,7 @@
 class BoardMessageCreateNewBoard;
 class GameEffects;
 class GameUI;
-class LevelManager;
+class RunningLevel;
 class OrbitAPI;
 class UserExperienceManager;
 
@@ -53,7 +53,7 @@ public:
         MoveCost cost = MoveCost::PLAYER;
     };
 
-    VisualBoardManager(LevelManager* levelManager, GameUI* gameUI, GameEffects* gameEffects);
+    VisualBoardManager(RunningLevel* levelManager, GameUI* gameUI, GameEffects* gameEffects);
     VisualBoardManager(const VisualBoardManager&) = delete;
     VisualBoardManager& operator=(const VisualBoardManager&) = delete;
     ~VisualBoardManager();
@@ -119,7 +119,7 @@ public:
     GameEffects* gameEffects = nullptr;
     OrbitUI::Board* visualBoard = nullptr;
     OrbitUI::Board* board = nullptr;
-    LevelManager* levelManager = nullptr;
+    RunningLevel* levelManager = nullptr;
     bool isExternalAnimationRunning = false;
     bool isAnimationRunning = false;
     bool isBoosterExecuting = false;

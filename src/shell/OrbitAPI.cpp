@@ -94,6 +94,10 @@ void OrbitAPI::AnimateInvalidSwap(engine::Vector2 startIndex, engine::Vector2 en
     }
 }
 
+RunningLevel* OrbitAPI::GetRunningLevel() const {
+    return levelManager;
+}
+
 int OrbitAPI::GetLevel() const {
     return levelManager ? levelManager->GetLevel() : 0;
 }

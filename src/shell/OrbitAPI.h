@@ -31,6 +31,7 @@ class GameEffects;
 class GameManager;
 class GameUI;
 class LevelManager;
+class RunningLevel;
 class SettingsManager;
 class UserExperienceManager;
 
@@ -76,6 +77,8 @@ public:
                           UserExperienceManager& ueManager, bool isBooster);
     void AnimateInvalidSwap(engine::Vector2 startIndex, engine::Vector2 endIndex);
     int GetLevel() const;
+    /// The level manager as the board's views see it; null before the start-up made it.
+    RunningLevel* GetRunningLevel() const;
     bool IsLevelWon() const;
     /// Whether a press on a piece or a booster may play (see LevelManager::IsBoardInPlay); true
     /// before any level runs.
