@@ -24,6 +24,7 @@
 #include "presentation/GameEffects.h"
 #include "shell/AdManager.h"
 #include "shell/GameUI.h"
+#include "shell/KeyboardPlay.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 #include "shell/OrbitRefs.h"
@@ -115,13 +116,14 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     parts.ui->Reload();
 
     BuildEffectsRoot(scene, parts);
-    BuildKeyboardPlay(scene, parts);
+    KeyboardPlay* keys = BuildKeyboardPlay(scene, parts);
 
     parts.ads = BuildHouseAdViews(scene);
     const PlatformViews system = BuildPlatformViews(scene);
     parts.systemObject = system.root;
     parts.toasts = system.toasts;
     parts.review = system.review;
+    keys->AddDialog(*system.review, system.review->Watch());
     platform::ServiceSettings::Use(DefaultServiceSettings());
 
     parts.inputSystem = scene.CreateObject("InputSystems");

@@ -16,8 +16,10 @@ namespace content {
 
 namespace {
 
-// Over the game and its effects, under the system's own dialogs.
+// The cursor: over the game and its effects, under the system's own dialogs. The focus ring:
+// over those dialogs too, as it marks their buttons.
 constexpr int KEYS_SORTING_ORDER = 20;
+constexpr int FOCUS_SORTING_ORDER = 30;
 
 /// A hollow rectangle: four bars on the edges of an object that the keyboard play places.
 RectTransform* Outline(Scene& scene, SceneObject* parent, const std::string& name, Color color,
@@ -34,13 +36,16 @@ RectTransform* Outline(Scene& scene, SceneObject* parent, const std::string& nam
 
 } // namespace
 
-void BuildKeyboardPlay(Scene& scene, GameScene& parts) {
+KeyboardPlay* BuildKeyboardPlay(Scene& scene, GameScene& parts) {
     SceneObject* root = scene.CreateRectObject("_KEYS");
     root->AddComponent<Canvas>()->SetSortingOrder(KEYS_SORTING_ORDER);
     auto* keys = root->AddComponent<KeyboardPlay>();
     keys->ui = parts.ui;
     keys->cursor = Outline(scene, root, "KeyCursor", Color::FromBytes(255, 255, 255, 235), 6);
-    keys->focusRing = Outline(scene, root, "KeyFocus", Color::FromBytes(255, 214, 90, 240), 6);
+    SceneObject* focus = scene.CreateRectObject("_KEYFOCUS");
+    focus->AddComponent<Canvas>()->SetSortingOrder(FOCUS_SORTING_ORDER);
+    keys->focusRing = Outline(scene, focus, "KeyFocus", Color::FromBytes(255, 214, 90, 240), 6);
+    return keys;
 }
 
 } // namespace content

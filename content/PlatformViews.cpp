@@ -106,6 +106,10 @@ bool ReviewDialogView::IsShowing() const {
     return window && window->ActiveSelf();
 }
 
+engine::Selectable* ReviewDialogView::DialogEscape() const {
+    return later;
+}
+
 void ReviewDialogView::Update() {
     const bool up = platform::DialogStoreReview::Dialog().IsShowing();
     if (window && window->ActiveSelf() != up) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "shell/KeyboardPlay.h"
 
 namespace engine {
 class Button;
@@ -24,10 +25,16 @@ protected:
 };
 
 /// The in-game store-review dialog: up while the dialog service waits for an answer, its four
-/// buttons giving the four answers.
-class ReviewDialogView : public engine::Component {
+/// buttons giving the four answers. The keys reach it as a window's do; Escape presses "Maybe
+/// later".
+class ReviewDialogView : public engine::Component, public KeyboardDialog {
 public:
     bool IsShowing() const;
+
+    bool IsDialogOpen() const override { return IsShowing(); }
+    engine::SceneObject* DialogControls() const override { return window; }
+    /// "Maybe later": the prompt may come again.
+    engine::Selectable* DialogEscape() const override;
 
     engine::SceneObject* window = nullptr;
     engine::Button* rate = nullptr;

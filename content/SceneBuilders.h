@@ -7,6 +7,7 @@ class Camera;
 class Scene;
 class SceneObject;
 } // namespace engine
+class KeyboardPlay;
 
 namespace content {
 
@@ -33,7 +34,7 @@ void BuildTrayHint(engine::Scene& scene, GameScene& parts);
 void BuildComfortSettings(engine::Scene& scene, GameScene& parts);
 /// The mini-game button beside the tray and the prize wheel's window it opens.
 void BuildPrizeWheel(engine::Scene& scene, GameScene& parts);
-/// The keyboard's cursor over the board and focus ring around a window's control.
-void BuildKeyboardPlay(engine::Scene& scene, GameScene& parts);
+/// The keyboard's cursor over the board and focus ring around a window's or a dialog's control.
+KeyboardPlay* BuildKeyboardPlay(engine::Scene& scene, GameScene& parts);
 
 } // namespace content

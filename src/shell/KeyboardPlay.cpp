@@ -110,7 +110,23 @@ void KeyboardPlay::OnDestroy() {
 }
 
 engine::Selectable* KeyboardPlay::Focused() const {
-    return mFocusWatch.Alive() ? mFocus : nullptr;
+    if (OpenDialog()) {
+        return mDialogFocus.Alive();
+    }
+    return TopWindow() ? mWindowFocus.Alive() : nullptr;
+}
+
+void KeyboardPlay::AddDialog(KeyboardDialog& dialog, engine::LifetimeWatch alive) {
+    mDialogs.emplace_back(&dialog, std::move(alive));
+}
+
+KeyboardDialog* KeyboardPlay::OpenDialog() const {
+    for (const auto& [dialog, alive] : mDialogs) {
+        if (alive.Alive() && dialog->IsDialogOpen() && dialog->DialogControls()) {
+            return dialog;
+        }
+    }
+    return nullptr;
 }
 
 bool KeyboardPlay::BoardTakesInput() const {
@@ -195,15 +211,12 @@ OrbitUI::OrbitWindow* KeyboardPlay::TopWindow() const {
     return top;
 }
 
-std::vector<engine::Selectable*> KeyboardPlay::Controls(OrbitUI::OrbitWindow& window) const {
+std::vector<engine::Selectable*> KeyboardPlay::Controls(const engine::SceneObject& root,
+                                                        const engine::SceneObject* skip) {
     std::vector<engine::Selectable*> controls;
-    const engine::SceneObject* backdrop =
-        window.background ? &window.background->GetObject() : nullptr;
-    for (engine::Selectable* control :
-         window.GetObject().GetComponentsInChildren<engine::Selectable>()) {
-        // The dimmed screen around a panel closes it on a press; Escape does that instead.
+    for (engine::Selectable* control : root.GetComponentsInChildren<engine::Selectable>()) {
         if (control->IsActiveAndEnabled() && control->IsInteractable() &&
-            &control->GetObject() != backdrop) {
+            &control->GetObject() != skip) {
             controls.push_back(control);
         }
     }
@@ -246,12 +259,33 @@ void KeyboardPlay::FeedInput(engine::InputState& input) {
     if (!input.AnyKeyWentDown()) {
         return;
     }
-    if (OrbitUI::OrbitWindow* window = TopWindow()) {
+    if (KeyboardDialog* dialog = OpenDialog()) {
+        // Over every window: the keys are the dialog's alone.
         Drop();
-        PlayWindow(input, *window);
+        const std::vector<engine::Selectable*> controls =
+            Controls(*dialog->DialogControls(), nullptr);
+        engine::Selectable* escape = dialog->DialogEscape();
+        if (PlayControls(input, mDialogFocus, dialog, controls) && escape &&
+            std::find(controls.begin(), controls.end(), escape) != controls.end()) {
+            const engine::Vector2 at = MiddleOf(escape->GetObject());
+            Queue(StepKind::DOWN, at);
+            Queue(StepKind::UP, at);
+        }
         return;
     }
-    mFocusWindow = nullptr;
+    mDialogFocus.owner = nullptr;
+    if (OrbitUI::OrbitWindow* window = TopWindow()) {
+        Drop();
+        // The dimmed screen around a panel closes it on a press; Escape does that instead.
+        const engine::SceneObject* backdrop =
+            window->background ? &window->background->GetObject() : nullptr;
+        if (PlayControls(input, mWindowFocus, window, Controls(window->GetObject(), backdrop)) &&
+            window->closesOnEscape) {
+            window->Close();
+        }
+        return;
+    }
+    mWindowFocus.owner = nullptr;
     engine::Vector2 tapAt;
     if (Confirmed(input) && mHold == Hold::NONE && GuideWaitsForTap(tapAt)) {
         // "Tap anywhere": Enter or Space is the tap.
@@ -352,12 +386,12 @@ void KeyboardPlay::PlayBoard(const engine::InputState& input) {
     }
 }
 
-void KeyboardPlay::PlayWindow(const engine::InputState& input, OrbitUI::OrbitWindow& window) {
-    const std::vector<engine::Selectable*> controls = Controls(window);
-    auto index = std::find(controls.begin(), controls.end(), Focused());
-    if (mFocusWindow != &window || index == controls.end()) {
+bool KeyboardPlay::PlayControls(const engine::InputState& input, Focus& focus, const void* owner,
+                                const std::vector<engine::Selectable*>& controls) {
+    auto index = std::find(controls.begin(), controls.end(), focus.Alive());
+    if (focus.owner != owner || index == controls.end()) {
         // A window that just opened has its first control focused.
-        mFocusWindow = &window;
+        focus.owner = owner;
         index = controls.begin();
     }
     int step = 0;
@@ -371,25 +405,26 @@ void KeyboardPlay::PlayWindow(const engine::InputState& input, OrbitUI::OrbitWin
         const int at = static_cast<int>(index - controls.begin());
         index = controls.begin() + (at + step + count) % count;
     }
-    mFocus = index != controls.end() ? *index : nullptr;
-    mFocusWatch = mFocus ? mFocus->Watch() : engine::LifetimeWatch{};
+    focus.control = index != controls.end() ? *index : nullptr;
+    focus.watch = focus.control ? focus.control->Watch() : engine::LifetimeWatch{};
     if (Pressed(input, Key::Escape)) {
-        if (window.closesOnEscape) {
-            window.Close();
-        }
-        return;
+        return true;
     }
-    if (Confirmed(input) && mFocus) {
-        const engine::Vector2 at = MiddleOf(mFocus->GetObject());
+    if (Confirmed(input) && focus.control) {
+        const engine::Vector2 at = MiddleOf(focus.control->GetObject());
         Queue(StepKind::DOWN, at);
         Queue(StepKind::UP, at);
     }
+    return false;
 }
 
 void KeyboardPlay::Update() {
     OrbitUI::OrbitWindow* window = TopWindow();
-    engine::Selectable* focused = window && window == mFocusWindow ? Focused() : nullptr;
-    if (!window && mSideFocus >= 0) {
+    const KeyboardDialog* dialog = OpenDialog();
+    engine::Selectable* focused = dialog   ? (mDialogFocus.owner == dialog ? Focused() : nullptr)
+                                  : window ? (mWindowFocus.owner == window ? Focused() : nullptr)
+                                           : nullptr;
+    if (!window && !dialog && mSideFocus >= 0) {
         focused = FocusedSideButton();
     }
     if (focusRing) {
@@ -402,7 +437,7 @@ void KeyboardPlay::Update() {
     if (cursor) {
         const OrbitUI::Piece* piece =
             ui && ui->board ? ui->board->GetPiece(mColumn, mRow) : nullptr;
-        const bool show = mKeyboardActive && !window && mSideFocus < 0 && piece &&
+        const bool show = mKeyboardActive && !window && !dialog && mSideFocus < 0 && piece &&
                           ui->board->GetObject().ActiveInHierarchy();
         cursor->GetObject().SetActive(show);
         if (show) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,20 @@ class OrbitWindow;
 }
 class GameUI;
 
+/// A dialog drawn over the game's windows that is none of them (the phone's own prompts). While
+/// one is open the keys go to its controls as to a window's, and Escape presses its way out.
+class KeyboardDialog {
+public:
+    virtual bool IsDialogOpen() const = 0;
+    /// The object whose selectable children are the dialog's controls.
+    virtual engine::SceneObject* DialogControls() const = 0;
+    /// The control Escape presses, the dialog's "not now"; nullptr: Escape does nothing.
+    virtual engine::Selectable* DialogEscape() const = 0;
+
+protected:
+    ~KeyboardDialog() = default;
+};
+
 /// Plays the game from the keyboard by pressing, dragging and releasing where a finger would, so
 /// every rule stays with the pieces, the tray and the windows:
 ///  - on the board, the arrows move a cursor; Enter or Space picks up the piece under it and an
@@ -28,7 +43,8 @@ class GameUI;
 ///    again to the mini-game button, and once more back to the board; Enter presses the one
 ///    focused;
 ///  - in an open window, Tab (or an arrow) moves the focus between its controls, Enter or Space
-///    presses the focused one and Escape closes a window that allows it.
+///    presses the focused one and Escape closes a window that allows it; a dialog over the
+///    windows (AddDialog) takes the keys the same way, and Escape presses its "not now".
 class KeyboardPlay : public engine::Component, public engine::InputFeeder {
 public:
     static constexpr int BOARD_SIZE = 7;
@@ -50,8 +66,10 @@ public:
     bool HoldingBooster() const { return mHold == Hold::BOOSTER; }
     /// Steps of a press, drag or release still to be fed (one a frame).
     bool Busy() const { return !mSteps.empty(); }
-    /// The control that Enter presses now; nullptr when no window is open.
+    /// The control that Enter presses now; nullptr when no window or dialog is open.
     engine::Selectable* Focused() const;
+    /// A dialog that takes the keys while it is open, for as long as `alive` says it lives.
+    void AddDialog(KeyboardDialog& dialog, engine::LifetimeWatch alive);
 
     void FeedInput(engine::InputState& input) override;
 
@@ -73,12 +91,26 @@ private:
         engine::Vector2 at;
     };
 
+    /// Where the focus is in one window or dialog: a window keeps its focus while a dialog
+    /// opens over it and closes again.
+    struct Focus {
+        const void* owner = nullptr;
+        engine::Selectable* control = nullptr;
+        engine::LifetimeWatch watch;
+        engine::Selectable* Alive() const { return watch.Alive() ? control : nullptr; }
+    };
+
     void PlayBoard(const engine::InputState& input);
-    void PlayWindow(const engine::InputState& input, OrbitUI::OrbitWindow& window);
+    /// Tab, the arrows and Enter on `controls`; true when Escape was pressed.
+    bool PlayControls(const engine::InputState& input, Focus& focus, const void* owner,
+                      const std::vector<engine::Selectable*>& controls);
     /// The window drawn on top of the others, while any is open.
     OrbitUI::OrbitWindow* TopWindow() const;
-    /// The controls of the window Tab moves between, in hierarchy order.
-    std::vector<engine::Selectable*> Controls(OrbitUI::OrbitWindow& window) const;
+    /// The open dialog, if any.
+    KeyboardDialog* OpenDialog() const;
+    /// The controls under `root` that Tab moves between, in hierarchy order, `skip` left out.
+    static std::vector<engine::Selectable*> Controls(const engine::SceneObject& root,
+                                                     const engine::SceneObject* skip);
     bool BoardTakesInput() const;
     /// A cut scene or a tutorial step waits for a tap anywhere (or on its target, at `at`).
     bool GuideWaitsForTap(engine::Vector2& at) const;
@@ -104,9 +136,9 @@ private:
     /// Tab on the board moved the focus to this side button; -1 on the board.
     int mSideFocus = -1;
     bool mFedThisFrame = false;
-    OrbitUI::OrbitWindow* mFocusWindow = nullptr;
-    engine::Selectable* mFocus = nullptr;
-    engine::LifetimeWatch mFocusWatch;
+    Focus mWindowFocus;
+    Focus mDialogFocus;
     std::vector<OrbitUI::OrbitWindow*> mWindows;
     std::vector<engine::LifetimeWatch> mWindowWatches;
+    std::vector<std::pair<KeyboardDialog*, engine::LifetimeWatch>> mDialogs;
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "platform/StoreReview.h"
 
 namespace OrbitUI {
 
@@ -26,8 +27,10 @@ void MainMenuWindow::OnDisable() {
 }
 
 void SettingsWindow::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Escape) ||
-        engine::Input::GetKeyDown(engine::Key::Back)) {
+    // The store-review prompt opened from here sits over the window and takes the back key.
+    if ((engine::Input::GetKeyDown(engine::Key::Escape) ||
+         engine::Input::GetKeyDown(engine::Key::Back)) &&
+        !platform::DialogStoreReview::Dialog().IsShowing()) {
         Close();
     }
 }

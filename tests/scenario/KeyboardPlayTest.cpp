@@ -4,12 +4,14 @@
 #include "ScenarioGame.h"
 #include "Shots.h"
 
+#include "content/PlatformViews.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "level/LevelManager.h"
+#include "platform/StoreReview.h"
 #include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
 #include "shell/GameUI.h"
@@ -19,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using engine::Key;
@@ -184,6 +189,65 @@ TEST(KeyboardPlay, TabMovesTheFocusInAWindowEnterPressesItAndEscapeClosesTheSett
     EXPECT_FALSE(settings->IsOpen());
 }
 
+TEST(KeyboardPlay, TheStoreReviewDialogTakesTheKeysOverTheSettingsAndEscapeAnswersLater) {
+    ScenarioGame game;
+    ASSERT_TRUE(game.RunUntilPlaying());
+    OrbitUI::SettingsWindow* settings = game.Scene().ui->settingsWindow;
+    const content::ReviewDialogView& dialog = *game.Scene().review;
+    const std::vector<const engine::Selectable*> buttons = {dialog.rate, dialog.feedback,
+                                                            dialog.later, dialog.refuse};
+    settings->Show();
+    game.Frames(60);
+    // Enter on the rating button brings the dialog up over the window.
+    Tap(game, Key::Tab);
+    for (int i = 0; i < 8 && KeyboardPlay::Instance->Focused() != settings->ratingButton; ++i) {
+        Tap(game, Key::Tab);
+    }
+    ASSERT_EQ(KeyboardPlay::Instance->Focused(), settings->ratingButton);
+    Tap(game, Key::Return);
+    game.Frames(2);
+    ASSERT_TRUE(dialog.IsShowing());
+    // Tab walks the dialog's four buttons only, in order.
+    Tap(game, Key::Tab);
+    std::vector<const engine::Selectable*> walked;
+    for (int i = 0; i < 4; ++i) {
+        walked.push_back(KeyboardPlay::Instance->Focused());
+        Tap(game, Key::Tab);
+    }
+    EXPECT_EQ(walked, (std::vector<const engine::Selectable*>{dialog.feedback, dialog.later,
+                                                              dialog.refuse, dialog.rate}));
+    // The settings' request is answered; the next two are the test's own, to read the answers.
+    platform::DialogStoreReview::Dialog().Answer(platform::ReviewAnswer::POSTPONE);
+    game.Frames(2);
+    // Escape answers "later", Enter the focused button; the settings stay open, their focus
+    // where it was.
+    std::optional<platform::ReviewAnswer> answer;
+    for (const auto& [key, want] : {std::pair{Key::Escape, platform::ReviewAnswer::POSTPONE},
+                                    std::pair{Key::Return, platform::ReviewAnswer::REFUSE}}) {
+        answer.reset();
+        platform::DialogStoreReview::Dialog().RequestReview(
+            [&answer](platform::ReviewAnswer a) { answer = a; });
+        game.Frames(2);
+        ASSERT_TRUE(dialog.IsShowing());
+        if (key == Key::Return) {
+            // Up from the first button wraps round to the last.
+            Tap(game, Key::Up);
+            Tap(game, Key::Up);
+            ASSERT_EQ(KeyboardPlay::Instance->Focused(), dialog.refuse);
+        }
+        Tap(game, key);
+        game.Frames(2);
+        EXPECT_FALSE(dialog.IsShowing());
+        EXPECT_EQ(answer, want);
+        EXPECT_TRUE(settings->IsOpen());
+        EXPECT_EQ(std::find(buttons.begin(), buttons.end(), KeyboardPlay::Instance->Focused()),
+                  buttons.end());
+    }
+    EXPECT_EQ(KeyboardPlay::Instance->Focused(), settings->ratingButton);
+    Tap(game, Key::Escape);
+    EXPECT_FALSE(settings->IsOpen());
+}
+
 TEST(KeyboardPlayShots, CursorHeldPieceAndFocusedSwitch) {
     const std::optional<std::filesystem::path> shots = scenario::ShotDir();
     if (!shots) {
@@ -209,4 +273,9 @@ TEST(KeyboardPlayShots, CursorHeldPieceAndFocusedSwitch) {
     Tap(game, Key::Tab);
     game.Frames(5);
     ASSERT_TRUE(scenario::Capture(game, dir / "keys-settings-focus.png"));
+    platform::DialogStoreReview::Dialog().RequestReview(nullptr);
+    game.Frames(2);
+    Tap(game, Key::Tab);
+    game.Frames(5);
+    ASSERT_TRUE(scenario::Capture(game, dir / "keys-review-focus.png"));
 }
