@@ -9,8 +9,9 @@ namespace engine {
 struct Sprite;
 
 /// The player's comfort switches, read wherever they change what is drawn: reduced motion (no
-/// shaking of the screen's parts, half the particles; every duration stays as it is, so nothing
-/// that waits on an animation waits differently) and the colour aid (sprites that have a
+/// shaking of the screen's parts, half the particles, flights that go straight without swinging
+/// out or overshooting, no spinning rays; every duration stays as it is, so nothing that waits on
+/// an animation waits differently) and the colour aid (sprites that have a
 /// variant with a high-contrast mark, registered as their name + "_aid", are drawn with it).
 class Accessibility {
 public:

@@ -6,6 +6,7 @@
 #include "board/BoardManager.h"
 #include "board/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
+#include "engine/Accessibility.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "engine/scene/SceneObject.h"
@@ -162,7 +163,8 @@ engine::Routine LevelManager::ShowLevelCompleteUI(int score) {
     PulseButton(window->button);
     while (watch.Alive() && window->IsOpen()) {
         KeepInputOn();
-        if (window->stripeBG) {
+        // The rays stand still for a player who asked for less motion.
+        if (window->stripeBG && !engine::Accessibility::ReduceMotion()) {
             window->stripeBG->Rotate(OrbitConstants::Tuning().SUCCESS_BG_SPIN_SPEED *
                                      engine::Time::UnscaledDeltaTime());
         }

@@ -3,6 +3,7 @@
 
 #include "presentation/VisualBoardManager.h"
 
+#include "engine/Accessibility.h"
 #include "engine/DebugLog.h"
 #include "engine/ListPool.h"
 #include "engine/Math.h"
@@ -204,7 +205,14 @@ engine::Routine VisualBoardManager::FlyToGoal(std::string goalID, int typeID,
         options.mode = engine::PathMode::FULL_3D;
         options.resolution = 10;
         std::vector<engine::Vector3> wayPoints = engine::ListPool<engine::Vector3>::Take();
-        wayPoints.assign({position * FLIGHT_START_SCALE, middle, target});
+        if (engine::Accessibility::ReduceMotion()) {
+            // Straight from the board to the icon, no swing out through the goals row; in the
+            // same time, so whatever waits for the flight waits as long.
+            options.type = engine::PathType::LINEAR;
+            wayPoints.assign({position, target});
+        } else {
+            wayPoints.assign({position * FLIGHT_START_SCALE, middle, target});
+        }
         flight = engine::Tweens::NewSequence();
         flight.Insert(0, engine::TransformTweens::Path(copy->GetTransform(), std::move(wayPoints),
                                                        ShuffleSpeed() * 0.5f, options));

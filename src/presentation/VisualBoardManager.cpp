@@ -5,6 +5,7 @@
 #include "board/BoardMessageCreateNewBoard.h"
 #include "core/GameManager.h"
 #include "debug/DebugSettingsManager.h"
+#include "engine/Accessibility.h"
 #include "engine/DebugLog.h"
 #include "engine/ListPool.h"
 #include "engine/Random.h"
@@ -102,6 +103,7 @@ struct VisualBoardManager::ShuffleFlight {
     float duration = 0.0f;
     /// Below zero until the paths have been laid out (they are when the flights start).
     float firstPass = -1.0f;
+    engine::Ease ease = engine::Ease::IN_OUT_BACK;
     bool isBoardReplaced = false;
 };
 
@@ -115,6 +117,7 @@ std::shared_ptr<VisualBoardManager::ShuffleFlight> VisualBoardManager::TakeShuff
     flight.clock.reset();
     flight.duration = 0.0f;
     flight.firstPass = -1.0f;
+    flight.ease = engine::Ease::IN_OUT_BACK;
     flight.isBoardReplaced = false;
     return mShuffleFlight;
 }
@@ -471,6 +474,14 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
     std::shared_ptr<ShuffleFlight> flight = TakeShuffleFlight();
     flight->clock = sequence.Core();
     flight->duration = duration;
+    if (engine::Accessibility::ReduceMotion()) {
+        // Straight to the new cells without overshoot, in the same time; the markers were still
+        // drawn above, so the game's random sequence is the same either way. The pieces take
+        // their new types half-way.
+        markerCount = 0;
+        flight->firstPass = 0.5f;
+        flight->ease = engine::Ease::IN_OUT_SINE;
+    }
     const std::vector<Piece*>& pieces = visualBoard->pieces;
     flight->paths.reserve(std::min(animData.mMovesList.size(), pieces.size()));
     for (size_t i = 0; i < animData.mMovesList.size() && i < pieces.size(); ++i) {
@@ -488,7 +499,7 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
         wayPoints.push_back(visualBoard->GetGridLocation(move.mEnd[0], move.mEnd[1]));
         engine::Tween path = engine::TransformTweens::LocalPath(
             piece->GetTransform(), std::move(wayPoints), duration, options);
-        path.SetEase(engine::Ease::IN_OUT_BACK);
+        path.SetEase(flight->ease);
         flight->paths.push_back(path.Core());
         sequence.Insert(0, path);
     }
@@ -526,8 +537,7 @@ engine::Routine VisualBoardManager::Shuffle(const BoardPieceAnimationData& animD
         const float duration = flight->duration;
         const float linear =
             duration > 0 ? std::clamp(core->Elapsed() / duration, 0.0f, 1.0f) : 1.0f;
-        if (std::clamp(engine::Evaluate(engine::Ease::IN_OUT_BACK, linear), 0.0f, 1.0f) >=
-            flight->firstPass) {
+        if (std::clamp(engine::Evaluate(flight->ease, linear), 0.0f, 1.0f) >= flight->firstPass) {
             replace();
         }
     });

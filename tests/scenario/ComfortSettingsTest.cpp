@@ -18,6 +18,8 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/Piece.h"
+#include "presentation/PiecePool.h"
+#include "presentation/VisualBoardManager.h"
 #include "shell/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitImage.h"
@@ -25,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 using scenario::ScenarioGame;
@@ -146,6 +150,130 @@ TEST(ComfortSettings, ReducedMotionStillsShakesHalvesParticlesAndKeepsDurations)
     }
     reduce->Toggle();
     EXPECT_FALSE(engine::Accessibility::ReduceMotion());
+}
+
+namespace {
+
+/// How far a track strays from the straight line between its ends.
+float Swing(const std::vector<engine::Vector3>& track) {
+    float widest = 0;
+    if (track.size() < 3) {
+        return widest;
+    }
+    const engine::Vector3 from = track.front();
+    const engine::Vector3 line = track.back() - from;
+    for (const engine::Vector3& p : track) {
+        const float along = engine::Vector3::Dot(p - from, line) /
+                            std::max(engine::Vector3::Dot(line, line), 1e-6f);
+        widest = std::max(widest, engine::Vector3::Distance(p, from + line * along));
+    }
+    return widest;
+}
+
+bool Idle(const ScenarioGame& game) {
+    return game.Visual().queue.empty() && !game.Visual().IsAnimating() && game.InputOn();
+}
+
+/// What a level start, one swap and one shuffle showed: how far the flying copies and the
+/// shuffled pieces strayed from their straight lines, and the frames the level flow took.
+struct MotionSeen {
+    float flightSwing = 0;
+    float shuffleSwing = 0;
+    int flights = 0;
+    int framesToPlay = 0;
+    int framesToIdle = 0;
+    int framesToShuffle = 0;
+    scenario::TypeGrid board;
+    std::vector<int> goals;
+};
+
+MotionSeen PlayOneSwapAndAShuffle(bool reduced) {
+    ScenarioGame::Options options;
+    options.store->SetInt("reduceMotion", reduced ? 1 : 0);
+    ScenarioGame game(options);
+    MotionSeen seen;
+    const int start = engine::Time::FrameCount();
+    EXPECT_TRUE(game.RunUntilPlaying());
+    seen.framesToPlay = engine::Time::FrameCount() - start;
+    EXPECT_EQ(engine::Accessibility::ReduceMotion(), reduced);
+    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
+    EXPECT_TRUE(swipe);
+    if (!swipe) {
+        return seen;
+    }
+    const int swiped = engine::Time::FrameCount();
+    game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
+    // Every spare piece's track while it is out of the pool: one flight each.
+    std::map<const engine::SceneObject*, std::vector<engine::Vector3>> tracks;
+    const auto follow = [&] {
+        for (const engine::SceneObject* object : game.Scene().board->piecePool->AllObjects()) {
+            std::vector<engine::Vector3>& track = tracks[object];
+            if (object->ActiveInHierarchy()) {
+                track.push_back(object->GetTransform().Position());
+            } else if (!track.empty()) {
+                seen.flightSwing = std::max(seen.flightSwing, Swing(track));
+                seen.flights += track.size() > 2 ? 1 : 0;
+                track.clear();
+            }
+        }
+    };
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            follow();
+            return Idle(game);
+        },
+        3000));
+    seen.framesToIdle = engine::Time::FrameCount() - swiped;
+    // The last flights land.
+    for (int frame = 0; frame < 120; ++frame) {
+        follow();
+        game.Frames(1);
+    }
+    // A shuffle, as a new level begins with: every piece flies to its new cell.
+    const int shuffled = engine::Time::FrameCount();
+    game.Level().AnimateBoardShuffle();
+    std::vector<std::vector<engine::Vector3>> paths(game.Scene().board->pieces.size());
+    EXPECT_TRUE(game.RunUntil(
+        [&] {
+            for (size_t i = 0; i < paths.size(); ++i) {
+                paths[i].push_back(game.Scene().board->pieces[i]->GetTransform().Position());
+            }
+            return engine::Time::FrameCount() > shuffled + 1 && Idle(game);
+        },
+        3000));
+    seen.framesToShuffle = engine::Time::FrameCount() - shuffled;
+    for (const std::vector<engine::Vector3>& path : paths) {
+        seen.shuffleSwing = std::max(seen.shuffleSwing, Swing(path));
+    }
+    std::string view;
+    EXPECT_TRUE(game.ViewMatchesModel(&view)) << view;
+    seen.board = scenario::ModelTypes();
+    for (const OrbitUI::Goal* goal : game.Scene().ui->goalsContainer->goals) {
+        seen.goals.push_back(goal->targetBackendCount);
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(ComfortSettings, ReducedMotionFliesPiecesStraightAndTheLevelFlowWaitsAsLong) {
+    const MotionSeen normal = PlayOneSwapAndAShuffle(false);
+    const MotionSeen reduced = PlayOneSwapAndAShuffle(true);
+    engine::Accessibility::SetReduceMotion(false);
+    ASSERT_GT(normal.flights, 0);
+    EXPECT_EQ(reduced.flights, normal.flights);
+    // The usual flights swing out through the goals row and through the shuffle's markers,
+    // overshooting; the reduced ones keep to their lines.
+    EXPECT_GT(normal.flightSwing, 20.0f);
+    EXPECT_LT(reduced.flightSwing, 1.0f);
+    EXPECT_GT(normal.shuffleSwing, 20.0f);
+    EXPECT_LT(reduced.shuffleSwing, 1.0f);
+    // The level start, the move and the shuffle take the same frames, and end the same.
+    EXPECT_EQ(reduced.framesToPlay, normal.framesToPlay);
+    EXPECT_EQ(reduced.framesToIdle, normal.framesToIdle);
+    EXPECT_EQ(reduced.framesToShuffle, normal.framesToShuffle);
+    EXPECT_EQ(reduced.board, normal.board);
+    EXPECT_EQ(reduced.goals, normal.goals);
 }
 
 TEST(ComfortSettingsShots, MarkedBoardInColourAndInGrey) {
