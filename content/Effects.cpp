@@ -64,12 +64,14 @@ const std::vector<Named>& Table() {
             .startSizeMin = 50, .startSizeMax = 90, .endSizeScale = 1.6f, .spinMin = -60,
             .spinMax = 60, .startColor = Color::FromBytes(210, 200, 240, 200),
             .endColor = Color::FromBytes(120, 110, 160, 0)}},
+        // Rains from the top edge across the whole width (the success window fires it there),
+        // thinning out as it reaches the window's text.
         {"confetti", 2, {
             .spriteName = Art::SQUARE, .burstCount = 90, .emissionRate = 40, .duration = 0.6f,
-            .lifetimeMin = 1.6f, .lifetimeMax = 2.4f, .speedMin = 400, .speedMax = 900,
-            .directionMin = 55, .directionMax = 125, .gravityY = -900, .drag = 0.5f,
-            .startSizeMin = 14, .startSizeMax = 24, .endSizeScale = 1, .spinMin = -720,
-            .spinMax = 720}},
+            .lifetimeMin = 2.2f, .lifetimeMax = 3.0f, .speedMin = 100, .speedMax = 320,
+            .directionMin = 240, .directionMax = 300, .spawnRadius = 560, .gravityY = -420,
+            .drag = 0.6f, .startSizeMin = 14, .startSizeMax = 24, .endSizeScale = 1,
+            .spinMin = -720, .spinMax = 720}},
         {"coinFireworks2", 20, {
             .spriteName = Art::COIN, .burstCount = 6, .duration = BURST, .lifetimeMin = 0.4f,
             .lifetimeMax = 0.7f, .speedMin = 150, .speedMax = 400, .gravityY = -700,

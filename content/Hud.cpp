@@ -316,6 +316,9 @@ void BuildWindows(Scene& scene, GameScene& parts) {
     Picture(stripes, Art::STRIPES);
     // Behind the panel, over the dim layer.
     stripes->SetSiblingIndex(success.panel->SiblingIndex());
+    // The confetti is fired from the window's position: from the top edge it rains down on the
+    // window from above instead of bursting over the score.
+    success.root->GetRectTransform()->SetPivot({0.5f, 1});
     auto* successWindow = success.root->AddComponent<OrbitUI::SuccessWindow>();
     successWindow->id = "mission_success";
     successWindow->background = success.dim;

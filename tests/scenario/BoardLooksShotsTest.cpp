@@ -79,6 +79,6 @@ TEST(BoardLooksShotsTest, DropsGoalsRowBossAndConfetti) {
         ASSERT_TRUE(scenario::WinWithAMatch(game));
         OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
         ASSERT_TRUE(game.RunUntil([&] { return success->IsOpen(); }, 2000));
-        Series(game, *dir, "success", 8, 6);
+        Series(game, *dir, "success", 12, 12);
     }
 }
