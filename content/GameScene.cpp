@@ -106,6 +106,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
     BuildPrizeWheel(scene, parts);
     BuildComfortSettings(scene, parts);
     BuildTrayHint(scene, parts);
+    BuildStartUpCurtain(scene, parts);
     parts.ui->playerProgress = parts.progress;
     parts.ui->goalsContainer = parts.goals;
     parts.ui->board = parts.board;

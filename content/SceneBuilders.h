@@ -37,4 +37,8 @@ void BuildPrizeWheel(engine::Scene& scene, GameScene& parts);
 /// The keyboard's cursor over the board and focus ring around a window's or a dialog's control.
 KeyboardPlay* BuildKeyboardPlay(engine::Scene& scene, GameScene& parts);
 
+/// Keeps the level's views out of sight until the start-up first hides them, with sparkles over
+/// the sky until the level shows them.
+void BuildStartUpCurtain(engine::Scene& scene, GameScene& parts);
+
 } // namespace content

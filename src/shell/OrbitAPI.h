@@ -119,6 +119,8 @@ public:
     void ShowMainMenu();
     void SetupAds();
     void ShowSparkles();
+    /// The same drawing from `random`: sparkles that must not shift the game's sequence.
+    void ShowSparkles(engine::RandomGenerator& random);
     /// Builds the UI from the layout, at most once unless forced.
     void BuildUI(bool force);
     /// Bound to the main menu's start control.
@@ -152,8 +154,6 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    void ShowSparkles(engine::RandomGenerator& random);
-
     LevelCycle mLevelCycle;
     /// Owns the level manager that levelManager points at (made by the start-up).
     std::unique_ptr<LevelManager> mLevelManagerOwner;

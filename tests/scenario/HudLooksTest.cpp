@@ -4,8 +4,11 @@
 
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "presentation/Board.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
+#include "presentation/Piece.h"
 #include "shell/GameUI.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +59,30 @@ TEST(HudLooksTest, GoalsNeverOverlapWhileTheirRowGrowsIn) {
         game.Frames(1);
     }
     EXPECT_GT(shown, 40) << "the goals were hidden all along";
+}
+
+TEST(HudLooksTest, TheBoardIsFirstSeenWithTheLevelsOwnPieces) {
+    ScenarioGame game;
+    const OrbitUI::Board& board = *game.Scene().board;
+    const auto seen = [&] {
+        for (const OrbitUI::Piece* piece : board.pieces) {
+            if (piece->image->IsActiveAndEnabled() && piece->image->DrawColor().a > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The start-up lays the board out and hides it before the level fills and shows it: until
+    // that hide its cells hold a placeholder, which nobody may see.
+    bool hidden = false;
+    for (int frame = 0; frame < 3000 && !hidden; ++frame) {
+        hidden = !board.GetObject().ActiveSelf();
+        EXPECT_FALSE(!hidden && seen()) << "a placeholder board shows at frame " << frame;
+        game.Frames(1);
+    }
+    ASSERT_TRUE(hidden);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    EXPECT_TRUE(seen());
+    std::string why;
+    EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }
