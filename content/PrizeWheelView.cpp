@@ -4,6 +4,7 @@
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
 
+#include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -123,9 +124,14 @@ void BuildWheel(Scene& scene, SceneObject* panel, PrizeWheel& window) {
 } // namespace
 
 void BuildPrizeWheel(Scene& scene, GameScene& parts) {
-    // Made before the window, so the window's dimmed screen covers it.
     OrbitUI::OrbitButton* button =
         AddSideButton(scene, parts, "ButtonMiniGame", "minigame_button", 82, Art::WHEEL_ICON);
+    // Part of the in-game UI, not of the menus: hidden with the board under the main menu and
+    // during a cut scene, and greyed with it by a tutorial's overlay.
+    button->GetObject().SetLayer(Layers::DEFAULT);
+    if (SceneObject* overlay = parts.uiObject->FindChild("Tutorial")) {
+        button->GetObject().SetSiblingIndex(overlay->SiblingIndex());
+    }
     SceneObject* root = Fill(scene, "PrizeWheel", parts.uiObject);
     PutOnMenuLayer(*root);
     auto* window = root->AddComponent<PrizeWheel>();
@@ -152,6 +158,8 @@ void BuildPrizeWheel(Scene& scene, GameScene& parts) {
             OrbitAPI::Instance->UpdateBooster(type, 1, true);
         }
     };
+    // Only once the level's boosters and score are loaded, so a prize adds to them.
+    window->canGive = [] { return OrbitAPI::Instance && OrbitAPI::Instance->IsMainLoopRunning(); };
     window->grantCoins = [](int coins) {
         if (OrbitAPI::Instance) {
             OrbitAPI::Instance->AddCoinPrize(coins);

@@ -58,7 +58,8 @@ PrizeWheelSaveState& PrizeWheel::Save() const {
 
 bool PrizeWheel::CanSpinToday() const {
     // Any other day than the last prize's: a clock put back never locks the wheel for good.
-    return Save().LastPrizeDay() != Today() && !(physics && physics->isSpinLockActive);
+    return Save().LastPrizeDay() != Today() && !(physics && physics->isSpinLockActive) &&
+           (!canGive || canGive());
 }
 
 void PrizeWheel::Start() {
@@ -129,7 +130,8 @@ void PrizeWheel::Close() {
 }
 
 void PrizeWheel::OnSliceSelected(int slice) {
-    if (slice < 0 || slice >= SLICES || Save().LastPrizeDay() == Today()) {
+    if (slice < 0 || slice >= SLICES || Save().LastPrizeDay() == Today() ||
+        (canGive && !canGive())) {
         return;
     }
     // The day is taken before the prize is given, so no path can give it twice.

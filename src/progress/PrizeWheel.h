@@ -46,7 +46,7 @@ public:
     static inline const std::string TOO_SLOW_TEXT = "A little faster! A gentle push wins nothing.";
     static inline const std::string TAKEN_TEXT = "Come back tomorrow for another spin!";
 
-    /// No prize taken today, and no spin running.
+    /// No prize taken today, no spin running, and the game can take a prize.
     bool CanSpinToday() const;
     /// The SPIN button: a fast spin without a finger, when the wheel can spin.
     void SpinWheel();
@@ -63,6 +63,8 @@ public:
     /// How a prize reaches the player: a booster of a type, or coins.
     std::function<void(int boosterType)> grantBooster;
     std::function<void(int coins)> grantCoins;
+    /// Whether a prize can be given now (none yet: the wheel waits).
+    std::function<bool()> canGive;
 
 protected:
     void Start() override;

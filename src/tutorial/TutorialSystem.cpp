@@ -13,6 +13,7 @@
 #include "engine/render/GreyOverlay.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -33,6 +34,7 @@
 #include "shell/OrbitAPI.h"
 #include "tutorial/OrbitBoardTutorial.h"
 #include "ui/OrbitWindow.h"
+#include "ui/UIUtils.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -642,7 +644,12 @@ engine::Rect TutorialSystem::ConvertToScreenPercentVector(const engine::RectTran
     engine::Vector3 lowerLeft = corners[0];
     engine::Vector3 upperRight = corners[2];
     float viewportHeight = 1.0f;
-    if (const engine::Camera* camera = CameraWrapper::Main()) {
+    if (const engine::Canvas* canvas = OrbitUI::UIUtils::MainCanvas()) {
+        // The UI's own way onto the screen: the grey backdrop covers the whole screen, so the
+        // holes stay over their targets whatever part of it the cameras leave to a banner.
+        lowerLeft = canvas->WorldToScreenPoint(lowerLeft);
+        upperRight = canvas->WorldToScreenPoint(upperRight);
+    } else if (const engine::Camera* camera = CameraWrapper::Main()) {
         lowerLeft = camera->WorldToScreenPoint(lowerLeft);
         upperRight = camera->WorldToScreenPoint(upperRight);
         viewportHeight = camera->ViewportRect().height;

@@ -65,8 +65,9 @@ public:
     /// user-experience manager. False when the text is not a board.
     bool SetBoard(const std::string& board);
     static SwipeDirection GetSwipeDirection(engine::Vector2 startSwipe, engine::Vector2 endSwipe);
-    /// (x, y, width, height) of the rectangle's lower-left corner and size, in fractions of the
-    /// main camera's part of the screen.
+    /// (x, y, width, height) of the rectangle's lower-left corner and size on screen, in
+    /// fractions of the screen as the main canvas shows it; without a canvas, of the main
+    /// camera's part of the screen.
     static engine::Rect ConvertToScreenPercentVector(const engine::RectTransform& rect);
     /// Strictly inside the rectangle's world corners.
     static bool IsInRect(engine::Vector2 pos, const engine::RectTransform& rect);

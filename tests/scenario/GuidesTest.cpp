@@ -2,12 +2,15 @@
 // and boss tutorials, all played with the finger on the real game.
 
 #include "ScenarioGame.h"
+#include "Shots.h"
 
 #include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
 #include "debug/DebugSettingsManager.h"
 #include "engine/Screen.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/GreyOverlay.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -264,4 +267,41 @@ TEST(GuidesTest, TwoBoosterKindsEarnedTogetherShowTheirTutorialsOneAfterTheOther
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (std::vector<int>{0, 1}));
     ExpectBoardFree(game);
+}
+
+TEST(GuidesAdViewportTest, WithTheCamerasLeavingTheTopToTheBannerTheHolesStillSitOverTheirPieces) {
+    ScenarioGame::Options options = FirstLaunch();
+    options.drawToMemory = true;
+    options.width = 540;
+    options.height = 960;
+    options.switches = [](DebugSettings& settings) { settings.CUTSCENE_0 = false; };
+    ScenarioGame game(options);
+    game.Api().SetCameraViewport(true);
+    ASSERT_TRUE(
+        game.RunUntil([&] { return Prompt(game).kind == TutorialPrompt::Kind::SWIPE; }, 3000));
+    game.Frames(90);
+    engine::Bitmap pixels;
+    ASSERT_TRUE(game.Engine().GetRenderer().ReadPixels(pixels));
+    // A cell's corners show the board's tile, lit inside a hole and greyed outside one.
+    const auto cornerLight = [&](int column, int row, engine::Vector2 corner) {
+        const auto corners = game.PieceAt(column, row)->GetRectTransform()->WorldCorners();
+        const engine::Vector2 ll = corners[0].XY();
+        const engine::Vector2 size = corners[2].XY() - ll;
+        const engine::Vector2 at{ll.x + size.x * corner.x, ll.y + size.y * corner.y};
+        const engine::Color c =
+            pixels.GetPixel(static_cast<int>(at.x), pixels.Height() - 1 - static_cast<int>(at.y));
+        return c.r + c.g + c.b;
+    };
+    for (const engine::Vector2 corner :
+         {engine::Vector2{0.08f, 0.08f}, engine::Vector2{0.92f, 0.08f},
+          engine::Vector2{0.08f, 0.92f}, engine::Vector2{0.92f, 0.92f}}) {
+        for (const auto& [column, row] : {std::pair{6, 4}, std::pair{5, 4}}) {
+            EXPECT_GT(cornerLight(column, row, corner), 1.5f * cornerLight(2, 4, corner))
+                << "the hole over (" << column << ", " << row << ") at " << corner.x << ","
+                << corner.y;
+        }
+    }
+    if (const std::optional<std::filesystem::path> shots = scenario::ShotDir()) {
+        EXPECT_TRUE(scenario::Capture(game, *shots / "tutorial-ad-viewport.png"));
+    }
 }

@@ -28,7 +28,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numeric>
+#include <optional>
 
 using scenario::ScenarioGame;
 
@@ -297,6 +299,27 @@ TEST_F(PrizeWheelTest, TheKeysReachTheButtonSpinTheWheelAndEscapeClosesIt) {
     EXPECT_GE(Window(game).SelectedSlice(), 0) << "the spin was played out as the window closed";
 }
 
+TEST_F(PrizeWheelTest, UnderTheMainMenuTheButtonIsHiddenAndTheWheelWaitsForTheSavedProgress) {
+    options.mainMenu = true;
+    options.store->SetInt("score", 7000);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntil([&] { return game.Menu() && game.Menu()->IsOpen(); }, 3000));
+    game.Frames(30);
+    EXPECT_FALSE(game.Scene().ui->buttonMiniGame->GetObject().ActiveInHierarchy());
+    // Opened anyhow, it takes no spin that could give a prize before the score is loaded.
+    Window(game).Show();
+    game.Frames(2);
+    EXPECT_FALSE(Window(game).CanSpinToday());
+    EXPECT_FALSE(Window(game).spinButton->Press());
+    Window(game).Close();
+    game.Tap(game.Menu()->buttonStart->GetObject());
+    ASSERT_TRUE(game.RunUntilPlaying());
+    EXPECT_TRUE(game.Scene().ui->buttonMiniGame->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(game.Level().GetScore(), 7000);
+    Open(game);
+    EXPECT_TRUE(Window(game).CanSpinToday());
+}
+
 TEST_F(PrizeWheelTest, CoinsWonDuringALevelAreKeptWhenTheLostLevelStartsAgain) {
     ScenarioGame game(options);
     ASSERT_TRUE(game.RunUntilPlaying());
@@ -314,4 +337,24 @@ TEST_F(PrizeWheelTest, CoinsWonDuringALevelAreKeptWhenTheLostLevelStartsAgain) {
     game.Tap(failed->button->GetObject());
     ASSERT_TRUE(game.RunUntilPlaying());
     EXPECT_EQ(game.Level().GetScore(), score + 150) << "the points of the lost try are gone";
+}
+
+TEST_F(PrizeWheelTest, ShotsIdleSpinningAndPrizeSelected) {
+    const std::optional<std::filesystem::path> shots = scenario::ShotDir();
+    if (!shots) {
+        GTEST_SKIP() << "set ORBIT_SHOT_DIR to write the pictures";
+    }
+    ScenarioGame::Options shotOptions = scenario::ShotOptions();
+    ScenarioGame game(shotOptions);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-button.png"));
+    Open(game);
+    game.Frames(10);
+    ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-idle.png"));
+    Flick(game);
+    game.Frames(20);
+    ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-spinning.png"));
+    ASSERT_TRUE(RunUntilStopped(game));
+    game.Frames(30);
+    ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-prize.png"));
 }
