@@ -65,6 +65,18 @@ protected:
     }
 };
 
+/// Each new planet joins the background scene as its last child: the ship steps in front of it
+/// again, since it flies to the planet rather than behind it.
+class InFrontOfPlanets : public Component {
+protected:
+    void Update() override {
+        SceneObject* parent = GetObject().Parent();
+        if (parent && GetObject().SiblingIndex() + 1 != static_cast<int>(parent->ChildCount())) {
+            GetObject().SetAsLastSibling();
+        }
+    }
+};
+
 /// `ambient`: the roaming ship's exhaust is decoration; the big ship's belongs to an effect.
 ParticleSystem* AddExhaust(Scene& scene, SceneObject* ship, float size, bool ambient) {
     // At the tail: the ships fly to the left.
@@ -174,6 +186,7 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
     Picture(ship, Art::SHIP)->SetPreserveAspect(true);
     background->ship = &ship->GetTransform();
+    ship->AddComponent<InFrontOfPlanets>();
     AddExhaust(scene, ship, 60, true);
 
     // The big ship of the goal pick-up crosses the screen above the goals row, right to left.
