@@ -6,6 +6,7 @@
 #include "ScenarioGame.h"
 #include "scenario/Shots.h"
 
+#include "engine/ui/Button.h"
 #include "level/BossManager.h"
 #include "level/LevelManager.h"
 #include "presentation/Goal.h"
@@ -80,5 +81,9 @@ TEST(BoardLooksShotsTest, DropsGoalsRowBossAndConfetti) {
         OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
         ASSERT_TRUE(game.RunUntil([&] { return success->IsOpen(); }, 2000));
         Series(game, *dir, "success", 12, 12);
+        // The next level comes in with a shuffle that swirls the pieces about the board.
+        game.Tap(success->button->GetObject());
+        ASSERT_TRUE(game.RunUntil([&] { return !success->IsOpen(); }, 600));
+        Series(game, *dir, "next-level", 16, 4);
     }
 }
