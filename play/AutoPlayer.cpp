@@ -110,8 +110,8 @@ std::string StateHash(const ScenarioGame& game) {
     mix(level ? level->GetLevel() : -1);
     mix(level ? level->GetScore() : -1);
     mix(level ? level->GetMovesLeft() : -1);
-    if (BoardManagerStateBasic::mBoardMesh) {
-        const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
+    if (const BoardManager* boards = game.FindBoard()) {
+        const BoardDataArray& board = boards->Mesh().Board();
         for (int row = 0; row < board.Rows(); ++row) {
             for (int column = 0; column < board.Columns(); ++column) {
                 const BoardData* data = board.Get(row, column);
@@ -418,7 +418,7 @@ private:
 
     void CheckInvariants() {
         const BoardManagerStateBasic& state = mGame.Board().State();
-        const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
+        const MatchingMesh& mesh = state.Mesh();
         BoardInvariants::Violations faults = BoardInvariants::CheckMesh(mesh);
         for (BoardInvariants::Violations more :
              {BoardInvariants::CheckFull(mesh), BoardInvariants::CheckCages(state)}) {
@@ -593,7 +593,7 @@ const Candidate& Choose(const ScenarioGame& game, const std::vector<Candidate>& 
     }
     std::map<int32_t, PieceInfo> pieces;
     std::vector<PieceInfo> animals;
-    const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
+    const BoardDataArray& board = game.Board().Mesh().Board();
     for (int row = 0; row < board.Rows(); ++row) {
         for (int column = 0; column < board.Columns(); ++column) {
             if (const BoardData* data = board.Get(row, column)) {

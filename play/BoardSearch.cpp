@@ -1,8 +1,9 @@
 #include "play/BoardSearch.h"
 
 #include "board/BoardData.h"
-#include "board/BoardManagerStateBasic.h"
+#include "board/BoardManager.h"
 #include "matching/MatchingMesh.h"
+#include "play/ScenarioGame.h"
 
 namespace scenario {
 
@@ -68,8 +69,8 @@ std::optional<SwipeChoice> FirstSwipe(const TypeGrid& types, Accept accept) {
 
 } // namespace
 
-TypeGrid ModelTypes() {
-    const BoardDataArray& board = BoardManagerStateBasic::Mesh().Board();
+TypeGrid ModelTypes(const ScenarioGame& game) {
+    const BoardDataArray& board = game.Board().Mesh().Board();
     TypeGrid types(board.Rows(), std::vector<int>(board.Columns(), -1));
     for (int row = 0; row < board.Rows(); ++row) {
         for (int column = 0; column < board.Columns(); ++column) {

@@ -6,6 +6,8 @@
 
 namespace scenario {
 
+class ScenarioGame;
+
 /// A board of piece types, [row][column], row 0 at the bottom.
 using TypeGrid = std::vector<std::vector<int>>;
 
@@ -23,8 +25,8 @@ struct SwipeChoice {
     std::vector<Cell> partners;
 };
 
-/// The types the model holds now.
-TypeGrid ModelTypes();
+/// The types the game's board holds now.
+TypeGrid ModelTypes(const ScenarioGame& game);
 
 /// The first swipe (bottom row first, then left to right, right before up) that lines up three
 /// or more of a colour through the piece moved by the finger.

@@ -192,6 +192,11 @@ BoardManager& ScenarioGame::Board() const {
     return *Core().Get<BoardManager>(ManagerTypes::BOARD);
 }
 
+const BoardManager* ScenarioGame::FindBoard() const {
+    const GameManager* core = mScene.api ? mScene.api->gameManager.get() : nullptr;
+    return core ? core->Get<BoardManager>(ManagerTypes::BOARD) : nullptr;
+}
+
 UserExperienceManager& ScenarioGame::Experience() const {
     return *Core().Get<UserExperienceManager>(ManagerTypes::USER_EXPERIENCE);
 }
@@ -213,7 +218,7 @@ bool ScenarioGame::InputOn() const {
 }
 
 bool ScenarioGame::ViewMatchesModel(std::string* why) const {
-    const BoardDataArray& model = BoardManagerStateBasic::Mesh().Board();
+    const BoardDataArray& model = Board().Mesh().Board();
     for (int row = 0; row < model.Rows(); ++row) {
         for (int column = 0; column < model.Columns(); ++column) {
             const std::string cell = std::to_string(column) + "," + std::to_string(row);

@@ -104,6 +104,8 @@ public:
     OrbitAPI& Api() const;
     GameManager& Core() const;
     BoardManager& Board() const;
+    /// The board manager, or null before the start-up has made it.
+    const BoardManager* FindBoard() const;
     UserExperienceManager& Experience() const;
     LevelManager& Level() const;
     VisualBoardManager& Visual() const;

@@ -71,9 +71,8 @@ const std::vector<Script>& Scripts() {
         BoardPacketList packets;
         return benchscript::Record<Swap>(
             300, 11, StartManager,
-            // The live board's mesh is shared by every manager.
-            [](const BoardManager&) {
-                const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
+            [](const BoardManager& manager) {
+                const MatchingMesh& mesh = manager.Mesh();
                 std::vector<Swap> valid;
                 for (int32_t v = 0; v < 49; ++v) {
                     for (int32_t d : {MatchingMesh::RIGHT, MatchingMesh::UP}) {
@@ -142,7 +141,7 @@ void BM_StuckCheck_BoardManager(benchmark::State& state) {
     BoardPacketList packets;
     for (const Swap& swap : script.swaps) {
         manager->DoSwap(swap.start, swap.end, packets);
-        boards.push_back(BoardManagerStateBasic::Mesh().Board());
+        boards.push_back(manager->Mesh().Board());
     }
     if (state.range(0) != 0) {
         BoardDataArray stuck(7, 7);

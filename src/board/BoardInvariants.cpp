@@ -167,8 +167,8 @@ Violations BoardInvariants::CheckNoLines(const MatchingMesh& mesh) {
 
 Violations BoardInvariants::CheckCages(const BoardManagerStateBasic& state) {
     Violations found;
-    const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
-    const BoardMechanic& mechanic = BoardManagerStateBasic::Mechanic();
+    const MatchingMesh& mesh = state.Mesh();
+    const BoardMechanic& mechanic = state.Mechanic();
     for (int32_t object : state.mCagedObjectIDs) {
         if (!mesh.validObjectID(object) || !mesh.isPlaced(object)) {
             found.push_back("caged object " + Str(object) + " is not on the board");
@@ -268,7 +268,7 @@ Violations BoardInvariants::CheckPackets(const BoardPacketList& packets, const M
 
 Violations BoardInvariants::CheckAfterTurn(const BoardManagerStateBasic& state,
                                            const BoardPacketList& packets) {
-    const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
+    const MatchingMesh& mesh = state.Mesh();
     Violations found = CheckMesh(mesh);
     Append(found, CheckFull(mesh));
     Append(found, CheckNoLines(mesh));

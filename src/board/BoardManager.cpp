@@ -20,8 +20,7 @@ void BoardManager::GetPotentialSwapOptions(const BoardPoint& selected_location,
 }
 
 bool BoardManager::AnySwapPossible() const {
-    return BoardManagerStateBasic::Mesh().AnySwapPossible(
-        BoardManagerStateBasic::Mechanic().SwappableBits());
+    return State().Mesh().AnySwapPossible(State().Mechanic().SwappableBits());
 }
 
 void BoardManager::DoSwap(const BoardPoint& start, const BoardPoint& end,

@@ -16,6 +16,8 @@ public:
     BoardManager();
 
     BoardManagerStateBasic& State() const;
+    /// The live board, for those that only read it.
+    const MatchingMesh& Mesh() const { return State().Mesh(); }
 
     /// Per direction, the pieces a swap of the selected piece would clear.
     void GetPotentialSwapOptions(const BoardPoint& selected_location,

@@ -8,10 +8,6 @@
 
 #include <string>
 
-std::unique_ptr<MatchingMesh> BoardManagerStateBasic::mBoardMesh;
-std::unique_ptr<BoardMechanic> BoardManagerStateBasic::mBoardMechanic;
-std::unique_ptr<GameConverter> BoardManagerStateBasic::mConverter;
-
 namespace {
 constexpr int32_t OBJECTS_PER_CELL = 2;
 
@@ -28,13 +24,6 @@ BoardManagerStateBasic::BoardManagerStateBasic()
     : mFillTypes(GridTypeList::NORMAL_TYPES.begin(), GridTypeList::NORMAL_TYPES.end()) {
     mLog.mModuleName = "BoardManagerStateBasic";
     mLog.Log("BoardManageStateBasic::BoardManageStateBasic()");
-}
-
-BoardManagerStateBasic::~BoardManagerStateBasic() {
-    // The converter holds this state's cage sets; it must not outlive them.
-    if (mConverter && &mConverter->mCagedObjects == &mCagedObjectIDs) {
-        mConverter.reset();
-    }
 }
 
 void BoardManagerStateBasic::Initialize() {

@@ -39,14 +39,7 @@ public:
 
     static constexpr int32_t NONE = MatchingMesh::NONE;
 
-    // One board for the whole program. Each Initialize builds them anew, so a new board manager
-    // starts from a clean mesh and replays exactly like the first one.
-    static std::unique_ptr<MatchingMesh> mBoardMesh;
-    static std::unique_ptr<BoardMechanic> mBoardMechanic;
-    static std::unique_ptr<GameConverter> mConverter;
-
     BoardManagerStateBasic();
-    ~BoardManagerStateBasic() override;
 
     // Set-up and messages
     void Initialize() override;
@@ -116,9 +109,13 @@ public:
                                            const BossLevelData& bossData);
     void InitiateBossBattle(const BossLevelData& bossData);
 
-    static MatchingMesh& Mesh() { return *mBoardMesh; }
-    static BoardMechanic& Mechanic() { return *mBoardMechanic; }
-    static GameConverter& Converter() { return *mConverter; }
+    /// This state's board, built by Initialize.
+    MatchingMesh& Mesh() { return *mBoardMesh; }
+    const MatchingMesh& Mesh() const { return *mBoardMesh; }
+    BoardMechanic& Mechanic() { return *mBoardMechanic; }
+    const BoardMechanic& Mechanic() const { return *mBoardMechanic; }
+    GameConverter& Converter() { return *mConverter; }
+    const GameConverter& Converter() const { return *mConverter; }
 
     bool mGridLocationSelectedMessageReceived = false;
     CellIndex mGridLocationSelectionIndices = {7, 7};
@@ -147,6 +144,12 @@ public:
 
 private:
     static constexpr size_t PACKETS_RESERVED = 2;
+    // Each Initialize builds the board anew, so a board manager starts from a clean mesh and
+    // replays exactly like the first one. Declared after the cage sets and with the converter
+    // last: the converter holds the mesh, the mechanic and those sets, and goes first.
+    std::unique_ptr<MatchingMesh> mBoardMesh;
+    std::unique_ptr<BoardMechanic> mBoardMechanic;
+    std::unique_ptr<GameConverter> mConverter;
     /// Snapshots taken before, for CreateNewBoardFromCurrentBoardMesh to write again once their
     /// holders let go: a turn's packets and the views' last boards need a handful at a time.
     std::array<std::shared_ptr<BoardMessageCreateNewBoard>, 8> mSnapshotPool;

@@ -1,4 +1,5 @@
 #include "LevelTestScene.h"
+#include "board/BoardManager.h"
 #include "engine/DebugLog.h"
 #include "input/UserExperienceInputHandler.h"
 #include "save/PlayerSaveState.h"
@@ -76,7 +77,8 @@ struct TrayScene : LevelScene {
     }
 
     int ModelType(int column, int row) const {
-        const MatchingMesh& mesh = BoardManagerStateBasic::Mesh();
+        const MatchingMesh& mesh =
+            facade->gameManager->Get<BoardManager>(ManagerTypes::BOARD)->Mesh();
         const int32_t object =
             mesh.matchingVertices[static_cast<size_t>(column + 7 * row)].objectID;
         return object == MatchingMesh::NONE

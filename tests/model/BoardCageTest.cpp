@@ -22,7 +22,7 @@ TEST_F(BoardCage, BossSetUpMakesTheFirstAnimalAndLogsItsType) {
     EXPECT_EQ(TypeAt(3, 4), 7);
     EXPECT_EQ(State().mNumCageablesCreated, 1);
     EXPECT_EQ(State().mNumCageablesGoal, 5);
-    EXPECT_EQ(BoardManagerStateBasic::Converter().mNeedsNewUncaged, 2);
+    EXPECT_EQ(State().Converter().mNeedsNewUncaged, 2);
     std::vector<CellIndex> cells = {{9, 9}};
     ASSERT_TRUE(mManager->IsPossibleToThrowCage(cells));
     EXPECT_EQ(cells, (std::vector<CellIndex>{{3, 4}}));
@@ -69,7 +69,7 @@ TEST_F(BoardCage, MatchNextToACageFreesTheAnimal) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->mIndices, (std::vector<CellIndex>{{3, 4}}));
     EXPECT_FALSE(State().mCagedObjectIDs.contains(animal));
-    EXPECT_FALSE(BoardManagerStateBasic::Mechanic().IsFallTunnel(animal));
+    EXPECT_FALSE(State().Mechanic().IsFallTunnel(animal));
     // Free again, it falls into the gap like any piece.
     EXPECT_EQ(Cells(packets[0].mAnimationStepsList[2]).find("(3,4)>(3,3)") != std::string::npos,
               true);
@@ -191,7 +191,7 @@ TEST_F(BoardCage, RemovedCagedPieceLeavesNoMarksOnItsObject) {
     mManager->DoSwap({5, 3}, {4, 3}, packets);
     ASSERT_FALSE(packets.empty());
     EXPECT_EQ(Cells(packets[0].mAnimationStepsList[1]), "(3,3) (2,3) (4,3)");
-    const BoardMechanic& mechanic = BoardManagerStateBasic::Mechanic();
+    const BoardMechanic& mechanic = State().Mechanic();
     EXPECT_FALSE(mechanic.IsSwapDisabled(caged));
     EXPECT_FALSE(mechanic.IsFallTunnel(caged));
     EXPECT_FALSE(mechanic.IsAdjacentRemovalSensitive(caged));

@@ -116,12 +116,12 @@ protected:
     }
 
     BoardManagerStateBasic& State() { return mManager->State(); }
-    static MatchingMesh& Mesh() { return BoardManagerStateBasic::Mesh(); }
+    MatchingMesh& Mesh() { return State().Mesh(); }
     int32_t ObjectAt(int32_t x, int32_t y) {
         return Mesh().matchingVertices[static_cast<size_t>(Mesh().toVertexID(y, x))].objectID;
     }
     int32_t TypeAt(int32_t x, int32_t y) {
-        return BoardManagerStateBasic::Converter().ConvertVertexToType(Mesh().toVertexID(y, x));
+        return State().Converter().ConvertVertexToType(Mesh().toVertexID(y, x));
     }
     /// Starts a boss battle whose first animal (type M) stands on (x, y).
     void StartBoss(int32_t x, int32_t y, int32_t goal = 3) {

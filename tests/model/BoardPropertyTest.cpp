@@ -22,7 +22,7 @@ protected:
         std::vector<std::pair<int32_t, int32_t>> valid;
         for (int32_t v = 0; v < mesh.vertexCount; ++v) {
             for (int32_t d = 0; d < MatchingMesh::DIRECTIONS; ++d) {
-                if (BoardManagerStateBasic::Mechanic().Swap(v, d).blobCount > 0) {
+                if (State().Mechanic().Swap(v, d).blobCount > 0) {
                     valid.emplace_back(v, d);
                 }
             }

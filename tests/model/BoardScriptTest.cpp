@@ -1,6 +1,6 @@
 #include "BoardScript.h"
 #include "BoardScriptParser.h"
-#include "board/BoardManagerStateBasic.h"
+#include "board/BoardManager.h"
 #include "core/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +181,7 @@ TEST(BoardScript, NewBuildsTheGamesFirstBoard) {
     int32_t width = 0;
     int32_t height = 0;
     BoardDataArray first;
-    BoardManagerStateBasic::Mesh().GetBoard(width, height, first);
+    game.Get<BoardManager>(ManagerTypes::BOARD)->State().Mesh().GetBoard(width, height, first);
 
     BoardScript script;
     script.Run("new");

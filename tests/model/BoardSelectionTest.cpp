@@ -214,7 +214,7 @@ TEST_F(BoardThroughRouter, NewBoardThenSelectionThenSwapFrameByFrame) {
     int32_t w = 0;
     int32_t h = 0;
     BoardDataArray live;
-    BoardManagerStateBasic::Mesh().GetBoard(w, h, live);
+    mBoard->State().Mesh().GetBoard(w, h, live);
     EXPECT_EQ(board->mTypeLayoutArray, live);
 
     ASSERT_EQ(mBoard->ChangeFullBoard(ToBoardData(ONE_LINE)).size(), 1u);

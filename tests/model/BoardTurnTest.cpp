@@ -8,6 +8,25 @@ namespace {
 
 class BoardTurn : public BoardTest {};
 
+TEST(BoardManagers, TwoSideBySideKeepTheirOwnBoards) {
+    engine::Random::InitState(10);
+    auto first = std::make_unique<BoardManager>();
+    ASSERT_EQ(first->ChangeFullBoard(ToBoardData(ONE_LINE)).size(), 1u);
+    auto second = std::make_unique<BoardManager>();
+    ASSERT_EQ(second->ChangeFullBoard(ToBoardData(BASE)).size(), 1u);
+    ASSERT_TRUE(second->SetCage({3, 3}));
+    EXPECT_EQ(meshboards::Draw(first->Mesh()), ONE_LINE);
+    EXPECT_TRUE(first->State().mCagedObjectIDs.empty());
+
+    // The later one goes first; the earlier one still plays its own board.
+    second.reset();
+    BoardPacketList packets;
+    first->DoSwap({5, 3}, {4, 3}, packets);
+    ASSERT_FALSE(packets.empty());
+    EXPECT_EQ(Cells(packets[0].mAnimationStepsList[1]), "(3,3) (2,3) (4,3)");
+    EXPECT_EQ(Join(BoardInvariants::CheckAfterTurn(first->State(), packets)), "");
+}
+
 TEST_F(BoardTurn, SwapMakingOneLineWritesSwapRemoveFallFillInOrder) {
     SetBoard(ONE_LINE);
     BoardPacketList packets;
@@ -71,8 +90,7 @@ TEST_F(BoardTurn, SwapOfEqualOrCagedPiecesIsNotEvaluated) {
     std::vector<std::string> board = ONE_LINE;
     board[3] = "YBRRRBY"; // (4,3) R next to three R's would only shift the line
     SetBoard(board, true);
-    const auto same =
-        BoardManagerStateBasic::Mechanic().Swap(Mesh().toVertexID(3, 4), MatchingMesh::LEFT);
+    const auto same = State().Mechanic().Swap(Mesh().toVertexID(3, 4), MatchingMesh::LEFT);
     EXPECT_EQ(same.blobCount, 0);
     EXPECT_TRUE(same.moves.empty());
 
@@ -81,8 +99,7 @@ TEST_F(BoardTurn, SwapOfEqualOrCagedPiecesIsNotEvaluated) {
     BoardPacketList packets;
     mManager->DoSwap({5, 3}, {4, 3}, packets);
     EXPECT_TRUE(packets.empty());
-    const auto edge =
-        BoardManagerStateBasic::Mechanic().Swap(Mesh().toVertexID(0, 0), MatchingMesh::DOWN);
+    const auto edge = State().Mechanic().Swap(Mesh().toVertexID(0, 0), MatchingMesh::DOWN);
     EXPECT_EQ(edge.blobCount, 0);
     EXPECT_EQ(edge.secondaryObjectID, MatchingMesh::NONE);
 }
@@ -140,7 +157,7 @@ TEST_F(BoardTurn, ShuffleIsOnePacketOfFortyNineArrivalsAndDropsCages) {
     EXPECT_EQ(packets[0].mAnimationStepsList[0].mMovesList.size(), 49u);
     EXPECT_TRUE(State().mCagedObjectIDs.empty());
     EXPECT_TRUE(State().mUncagedObjectIDs.empty());
-    EXPECT_TRUE(BoardManagerStateBasic::Mechanic().mSwapDisabledObjectIDs.empty());
+    EXPECT_TRUE(State().Mechanic().mSwapDisabledObjectIDs.empty());
     ExpectSound(packets);
 }
 

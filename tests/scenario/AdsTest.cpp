@@ -136,7 +136,7 @@ TEST_F(AdsTest,
     const content::HouseAdView& ads = *game.Scene().ads;
     OrbitUI::SuccessWindow* success = game.Scene().ui->windowMissionSuccess;
     for (int move = 0; move < 150 && !success->IsOpen(); ++move) {
-        const scenario::TypeGrid types = scenario::ModelTypes();
+        const scenario::TypeGrid types = scenario::ModelTypes(game);
         const std::optional<scenario::Cell> animal = scenario::FindAnimal(types);
         ASSERT_TRUE(animal.has_value()) << "move " << move;
         const std::optional<scenario::BossSwipe> swipe =

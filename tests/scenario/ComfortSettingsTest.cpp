@@ -85,7 +85,7 @@ TEST(ComfortSettings, ColourMarksShowOnPiecesAndGoalsAreSavedAndChangeNoRule) {
     {
         ScenarioGame game(options);
         ASSERT_TRUE(game.RunUntilPlaying());
-        const scenario::TypeGrid types = scenario::ModelTypes();
+        const scenario::TypeGrid types = scenario::ModelTypes(game);
         EXPECT_EQ(MarkedPieces(game).first, 0);
         OrbitUI::OrbitButtonToggle* marks = Switch(game, "ColourAid");
         ASSERT_NE(marks, nullptr);
@@ -94,7 +94,7 @@ TEST(ComfortSettings, ColourMarksShowOnPiecesAndGoalsAreSavedAndChangeNoRule) {
         EXPECT_EQ(MarkedPieces(game).second, 0) << "every coloured piece carries its mark";
         EXPECT_GT(MarkedPieces(game).first, 40);
         EXPECT_TRUE(GoalIconsMarked(game));
-        EXPECT_EQ(scenario::ModelTypes(), types);
+        EXPECT_EQ(scenario::ModelTypes(game), types);
         // A move plays as before; the pieces it brings carry marks too.
         const auto swipe = scenario::FindMatchingSwipe(types);
         ASSERT_TRUE(swipe);
@@ -196,7 +196,7 @@ MotionSeen PlayOneSwapAndAShuffle(bool reduced) {
     EXPECT_TRUE(game.RunUntilPlaying());
     seen.framesToPlay = engine::Time::FrameCount() - start;
     EXPECT_EQ(engine::Accessibility::ReduceMotion(), reduced);
-    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
+    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     EXPECT_TRUE(swipe);
     if (!swipe) {
         return seen;
@@ -247,7 +247,7 @@ MotionSeen PlayOneSwapAndAShuffle(bool reduced) {
     }
     std::string view;
     EXPECT_TRUE(game.ViewMatchesModel(&view)) << view;
-    seen.board = scenario::ModelTypes();
+    seen.board = scenario::ModelTypes(game);
     for (const OrbitUI::Goal* goal : game.Scene().ui->goalsContainer->goals) {
         seen.goals.push_back(goal->targetBackendCount);
     }

@@ -49,7 +49,7 @@ void SetGoals(ScenarioGame& game, int first, int others) {
 /// Swipes the first swap that clears something on the model's board, if there is one.
 bool SwipeAMatch(ScenarioGame& game) {
     const std::optional<scenario::SwipeChoice> swipe =
-        scenario::FindMatchingSwipe(scenario::ModelTypes());
+        scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     if (!swipe) {
         return false;
     }

@@ -117,7 +117,7 @@ TEST(GuidesTest, FirstLaunchTellsTheStoryThenTeachesTheSwipeAndTapAndSecondLaunc
         EXPECT_FALSE(overlay->text->GetText().empty());
         EXPECT_EQ(Prompt(game).from, game.PieceAt(6, 4)->GetRectTransform());
         EXPECT_EQ(Prompt(game).to, game.PieceAt(5, 4)->GetRectTransform());
-        EXPECT_EQ(BoardManagerStateBasic::Mesh().Board().At(4, 5).type, 1u) << "layout A";
+        EXPECT_EQ(game.Board().Mesh().Board().At(4, 5).type, 1u) << "layout A";
         // Only the tutorial reacts: no piece takes a press of its own.
         EXPECT_FALSE(game.PieceAt(6, 4)->isSwapable);
         const int moves = game.Level().GetMovesLeft();
@@ -191,8 +191,8 @@ TEST(GuidesTest, FirstBossLevelTeachesBreakingTheCageAndBringingTheAnimalDown) {
     ScenarioGame game(GuidedFrom(4));
     // The boss throws its cage once the level's board has played in, and the tutorial starts
     // on its own board.
-    const auto typeAt = [](int column, int row) {
-        return static_cast<int>(BoardManagerStateBasic::Mesh().Board().At(row, column).type);
+    const auto typeAt = [&game](int column, int row) {
+        return static_cast<int>(game.Board().Mesh().Board().At(row, column).type);
     };
     const std::pair<std::pair<int, int>, std::pair<int, int>> swipes[2] = {{{0, 5}, {1, 5}},
                                                                            {{3, 2}, {2, 2}}};

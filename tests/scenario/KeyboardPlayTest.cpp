@@ -73,7 +73,7 @@ struct Outcome {
 
 Outcome After(ScenarioGame& game) {
     EXPECT_TRUE(game.RunUntilIdle());
-    return {scenario::ModelTypes(), game.Level().GetScore(), game.Level().GetMovesLeft()};
+    return {scenario::ModelTypes(game), game.Level().GetScore(), game.Level().GetMovesLeft()};
 }
 
 } // namespace
@@ -84,7 +84,7 @@ TEST(KeyboardPlay, ASwapByKeysPlaysAsTheSameSwipeOfAFinger) {
     {
         ScenarioGame game;
         ASSERT_TRUE(game.RunUntilPlaying());
-        const auto found = scenario::FindMatchingSwipe(scenario::ModelTypes());
+        const auto found = scenario::FindMatchingSwipe(scenario::ModelTypes(game));
         ASSERT_TRUE(found);
         swipe = *found;
         CursorTo(game, swipe.from.column, swipe.from.row);
@@ -119,7 +119,7 @@ TEST(KeyboardPlay, PuttingBackAPieceOrABoosterCostsNothingAndABoosterDropsOnTheC
     const OrbitUI::Booster* booster = game.Scene().ui->boosterContainer->Find(0);
     ASSERT_NE(booster, nullptr);
     const int moves = game.Level().GetMovesLeft();
-    const scenario::TypeGrid before = scenario::ModelTypes();
+    const scenario::TypeGrid before = scenario::ModelTypes(game);
 
     // Picked up and put back: with Escape, and with Enter again; Escape alone does nothing.
     for (const Key putBack : {Key::Escape, Key::Return}) {
@@ -138,7 +138,7 @@ TEST(KeyboardPlay, PuttingBackAPieceOrABoosterCostsNothingAndABoosterDropsOnTheC
     ASSERT_TRUE(game.RunUntilIdle());
     EXPECT_EQ(booster->count, 2);
     EXPECT_EQ(game.Level().GetMovesLeft(), moves);
-    EXPECT_EQ(scenario::ModelTypes(), before);
+    EXPECT_EQ(scenario::ModelTypes(game), before);
 
     // Carried to the bottom row and dropped: the row booster clears it and is used up once.
     Tap(game, Key::Digit1);
@@ -146,7 +146,7 @@ TEST(KeyboardPlay, PuttingBackAPieceOrABoosterCostsNothingAndABoosterDropsOnTheC
     Tap(game, Key::Return);
     ASSERT_TRUE(game.RunUntilIdle());
     EXPECT_EQ(booster->count, 1);
-    EXPECT_NE(scenario::ModelTypes(), before);
+    EXPECT_NE(scenario::ModelTypes(game), before);
     // Keys that name an empty tray slot pick nothing up.
     Tap(game, Key::Digit3);
     EXPECT_FALSE(KeyboardPlay::Instance->HoldingBooster());

@@ -62,7 +62,7 @@ void LeaveOnePieceToGo(ScenarioGame& game) {
 /// Swipes the first move that clears something.
 void PlayAMatch(ScenarioGame& game) {
     const std::optional<scenario::SwipeChoice> swipe =
-        scenario::FindMatchingSwipe(scenario::ModelTypes());
+        scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     ASSERT_TRUE(swipe.has_value());
     game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
 }
@@ -130,11 +130,11 @@ TEST(LevelEndTest, AWonLevelWaitsForItsWindowThenStartsTheNextLevelShuffled) {
     game.Frames(300);
     EXPECT_TRUE(success->IsOpen()) << "only its button closes it";
 
-    const scenario::TypeGrid before = scenario::ModelTypes();
+    const scenario::TypeGrid before = scenario::ModelTypes(game);
     game.Tap(success->button->GetObject());
     ASSERT_TRUE(game.RunUntilPlaying());
     EXPECT_FALSE(success->IsOpen());
-    EXPECT_NE(scenario::ModelTypes(), before) << "the board is shuffled for the new level";
+    EXPECT_NE(scenario::ModelTypes(game), before) << "the board is shuffled for the new level";
     EXPECT_EQ(game.Level().GetMovesLeft(), movesAllowed) << "the shuffle costs no move";
     const std::vector<OrbitUI::Goal*>& goals = game.Scene().ui->goalsContainer->goals;
     ASSERT_FALSE(goals.empty());
@@ -160,7 +160,7 @@ TEST(LevelEndTest, ALostLevelRestartsFromItsSnapshotOnAShuffledBoard) {
     game.Frames(300);
     ASSERT_TRUE(failed->IsOpen());
 
-    const scenario::TypeGrid before = scenario::ModelTypes();
+    const scenario::TypeGrid before = scenario::ModelTypes(game);
     game.Tap(failed->button->GetObject());
     ASSERT_TRUE(game.RunUntilPlaying());
     EXPECT_FALSE(failed->IsOpen());
@@ -168,7 +168,7 @@ TEST(LevelEndTest, ALostLevelRestartsFromItsSnapshotOnAShuffledBoard) {
     EXPECT_EQ(game.Level().GetScore(), score);
     EXPECT_EQ(PlayerSaveState::Preferences().GetInt("score", -1), score);
     EXPECT_EQ(game.Level().GetMovesLeft(), moves) << "the snapshot's moves; the shuffle is free";
-    EXPECT_NE(scenario::ModelTypes(), before);
+    EXPECT_NE(scenario::ModelTypes(game), before);
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }
@@ -277,7 +277,7 @@ TEST(LevelEndTest, ALostBossLevelRestartsOnTheFixedBoard) {
 
     const BoardDataArray fixed =
         BoardDataUtils::ParseTypesIntoBoardData(LevelManager::BOSS_RESTART_BOARD);
-    const scenario::TypeGrid types = scenario::ModelTypes();
+    const scenario::TypeGrid types = scenario::ModelTypes(game);
     for (int row = 0; row < 7; ++row) {
         for (int column = 0; column < 7; ++column) {
             if (types[row][column] >= 6) {
@@ -321,7 +321,7 @@ void RescueAll(int level, int animals) {
     int animalsSeen = 0;
     std::optional<scenario::Cell> lastAnimal;
     for (int move = 0; move < 150 && !success->IsOpen(); ++move) {
-        const scenario::TypeGrid types = scenario::ModelTypes();
+        const scenario::TypeGrid types = scenario::ModelTypes(game);
         const std::optional<scenario::Cell> animal = scenario::FindAnimal(types);
         if (!animal) {
             break;

@@ -103,7 +103,7 @@ TEST(LevelFlowTest, AMoveThatMeetsTheGoalsWinsAndTheNextLaunchResumesTheProgress
         int cycles = 0;
         CountCycles(game, cycles);
         const std::optional<scenario::SwipeChoice> swipe =
-            scenario::FindMatchingSwipe(scenario::ModelTypes());
+            scenario::FindMatchingSwipe(scenario::ModelTypes(game));
         ASSERT_TRUE(swipe.has_value());
         game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
         // The cycle that plays the move back judges the level at its end: no cycle starts in

@@ -329,7 +329,7 @@ TEST_F(PrizeWheelTest, CoinsWonDuringALevelAreKeptWhenTheLostLevelStartsAgain) {
     EXPECT_EQ(game.Level().GetScore(), score + 150);
     game.Level().UpdateMovesLeft(1, false);
     const std::optional<scenario::SwipeChoice> swipe =
-        scenario::FindMatchingSwipe(scenario::ModelTypes());
+        scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     ASSERT_TRUE(swipe.has_value());
     game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
     OrbitUI::FailedWindow* failed = game.Scene().ui->windowMissionFailed;

@@ -70,7 +70,7 @@ TEST(ScreenshotTest, FirstBoardMidCascadeAndGoalsAfterAFewMoves) {
 
     // The first move, caught while its pieces fall after the first removal.
     std::optional<scenario::SwipeChoice> swipe =
-        scenario::FindMatchingSwipe(scenario::ModelTypes());
+        scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     ASSERT_TRUE(swipe.has_value());
     const int score = game.Level().GetScore();
     game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
@@ -84,7 +84,7 @@ TEST(ScreenshotTest, FirstBoardMidCascadeAndGoalsAfterAFewMoves) {
 
     ASSERT_TRUE(game.RunUntilIdle());
     for (int move = 0; move < 3; ++move) {
-        swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
+        swipe = scenario::FindMatchingSwipe(scenario::ModelTypes(game));
         ASSERT_TRUE(swipe.has_value());
         game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
         ASSERT_TRUE(game.RunUntilPlaying());

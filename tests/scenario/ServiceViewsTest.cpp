@@ -65,7 +65,7 @@ TEST(ServiceViewsTest, EachButtonOfTheReviewDialogGivesItsAnswerOnce) {
 
         // The dialog takes the touches meant for the board.
         const std::optional<scenario::SwipeChoice> swipe =
-            scenario::FindMatchingSwipe(scenario::ModelTypes());
+            scenario::FindMatchingSwipe(scenario::ModelTypes(game));
         ASSERT_TRUE(swipe.has_value());
         const int moves = game.Level().GetMovesLeft();
         game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);

@@ -50,7 +50,7 @@ inline bool Capture(ScenarioGame& game, const std::filesystem::path& path) {
 
 /// Swipes the first matching pair the board offers; false when there is none.
 inline bool PlayAMatch(ScenarioGame& game) {
-    const auto swipe = FindMatchingSwipe(ModelTypes());
+    const auto swipe = FindMatchingSwipe(ModelTypes(game));
     if (!swipe) {
         return false;
     }

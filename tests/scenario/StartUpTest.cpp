@@ -136,7 +136,7 @@ TEST_F(StartUpTest, TheSaveAndPieceLabelSwitchesReachTheStoreAndThePieces) {
         ScenarioGame game(switched);
         ASSERT_TRUE(game.RunUntilPlaying());
         const std::optional<scenario::SwipeChoice> swipe =
-            scenario::FindMatchingSwipe(scenario::ModelTypes());
+            scenario::FindMatchingSwipe(scenario::ModelTypes(game));
         ASSERT_TRUE(swipe.has_value());
         game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
         ASSERT_TRUE(game.RunUntilIdle());

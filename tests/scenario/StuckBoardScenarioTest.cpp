@@ -40,7 +40,7 @@ TEST(StuckBoardScenarioTest, ASwipeThatLeavesNoSwapIsReshuffledForFreeWithANotic
     ASSERT_FALSE(notice->IsShowing());
     const int moves = game.Level().GetMovesLeft();
 
-    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes());
+    const auto swipe = scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     ASSERT_TRUE(swipe.has_value());
     game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
     VisualBoardManager& visual = game.Visual();

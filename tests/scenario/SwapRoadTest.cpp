@@ -116,7 +116,7 @@ protected:
 TEST_F(SwapRoadTest, FirstBoardIsPlayableAndShowsTheModel) {
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
-    EXPECT_TRUE(scenario::FindMatchingSwipe(scenario::ModelTypes()).has_value());
+    EXPECT_TRUE(scenario::FindMatchingSwipe(scenario::ModelTypes(game)).has_value());
     EXPECT_EQ(game.Level().GetLevel(), 0);
     EXPECT_EQ(game.Level().GetMovesLeft(), game.Level().GetMovesAllowed(0));
     EXPECT_GT(game.Level().GetMovesLeft(), 0);
@@ -130,7 +130,7 @@ TEST_F(SwapRoadTest, FirstBoardIsPlayableAndShowsTheModel) {
 
 TEST_F(SwapRoadTest, PressHighlightsTheLineAndASwipePlaysOneMoveThroughTheLevel) {
     const std::optional<scenario::SwipeChoice> swipe =
-        scenario::FindMatchingSwipe(scenario::ModelTypes());
+        scenario::FindMatchingSwipe(scenario::ModelTypes(game));
     ASSERT_TRUE(swipe.has_value());
     const int movesBefore = game.Level().GetMovesLeft();
     const std::map<std::string, int> goalsBefore = GoalCounts(game);
@@ -206,7 +206,7 @@ TEST_F(SwapRoadTest, PressHighlightsTheLineAndASwipePlaysOneMoveThroughTheLevel)
 TEST_F(SwapRoadTest, EveryMoveOfAShortGameLeavesTheViewEqualToTheModel) {
     for (int move = 0; move < 6; ++move) {
         const std::optional<scenario::SwipeChoice> swipe =
-            scenario::FindMatchingSwipe(scenario::ModelTypes());
+            scenario::FindMatchingSwipe(scenario::ModelTypes(game));
         ASSERT_TRUE(swipe.has_value()) << "move " << move;
         const int movesBefore = game.Level().GetMovesLeft();
         game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
@@ -222,7 +222,7 @@ TEST_F(SwapRoadTest, EveryMoveOfAShortGameLeavesTheViewEqualToTheModel) {
 
 TEST_F(SwapRoadTest, ASwapThatMatchesNothingGoesThereAndBackForFree) {
     const std::optional<scenario::SwipeChoice> swipe =
-        scenario::FindDeadSwipe(scenario::ModelTypes());
+        scenario::FindDeadSwipe(scenario::ModelTypes(game));
     ASSERT_TRUE(swipe.has_value());
     OrbitUI::Piece* moving = game.PieceAt(swipe->from.column, swipe->from.row);
     const engine::Vector3 home = moving->GetTransform().Position();
@@ -230,7 +230,7 @@ TEST_F(SwapRoadTest, ASwapThatMatchesNothingGoesThereAndBackForFree) {
         game.PieceAt(swipe->to.column, swipe->to.row)->GetTransform().Position();
     const int moves = game.Level().GetMovesLeft();
     const int score = game.Level().GetScore();
-    const scenario::TypeGrid types = scenario::ModelTypes();
+    const scenario::TypeGrid types = scenario::ModelTypes(game);
 
     game.Swipe(swipe->from.column, swipe->from.row, swipe->to.column, swipe->to.row);
     float closest = 1e9f;
@@ -251,7 +251,7 @@ TEST_F(SwapRoadTest, ASwapThatMatchesNothingGoesThereAndBackForFree) {
     EXPECT_EQ(game.PieceAt(swipe->from.column, swipe->from.row), moving);
     EXPECT_EQ(game.Level().GetMovesLeft(), moves);
     EXPECT_EQ(game.Level().GetScore(), score);
-    EXPECT_EQ(scenario::ModelTypes(), types);
+    EXPECT_EQ(scenario::ModelTypes(game), types);
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
 }

@@ -104,7 +104,7 @@ json BoardScript::Execute(const BoardScriptCommand& command) {
         int32_t width = 0;
         int32_t height = 0;
         BoardDataArray layout;
-        BoardManagerStateBasic::Mesh().GetBoard(width, height, layout);
+        mBoardManager->Mesh().GetBoard(width, height, layout);
         out["types"] = board_json::Types(layout);
         out["objects"] = board_json::Objects(layout);
         out["vertices"] = board_json::Vertices(layout);
@@ -141,7 +141,7 @@ json BoardScript::Execute(const BoardScriptCommand& command) {
         return out;
     }
     case Kind::PREBLOBS:
-        out["count"] = BoardManagerStateBasic::Mesh().GetPreBlobCount();
+        out["count"] = mBoardManager->State().Mesh().GetPreBlobCount();
         return out;
     case Kind::CAGE:
         out["caged"] = mBoardManager->SetCage({command.cells[0][0], command.cells[0][1]});
