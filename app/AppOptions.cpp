@@ -2,6 +2,7 @@
 
 #include "ShowScreen.h"
 #include "content/ServiceConfig.h"
+#include "core/DefaultSeed.h"
 #include "engine/DebugLog.h"
 
 #include <CLI/CLI.hpp>
@@ -99,9 +100,10 @@ int ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--sprite-sheet", options.spriteSheet,
                    "Write a contact sheet of every sprite the game draws as a PNG and exit");
     std::string seed;
-    CLI::Option* seedOption =
-        app.add_option("--seed", seed, "Seed of the game's random sequence (default 10)")
-            ->check(SEED_CHECK);
+    CLI::Option* seedOption = app.add_option("--seed", seed,
+                                             "Seed of the game's random sequence (default " +
+                                                 std::to_string(DEFAULT_SEED) + ")")
+                                  ->check(SEED_CHECK);
     float speed = 1.0f;
     CLI::Option* speedOption =
         app.add_option("--speed", speed, "Every animation speed set to this value")

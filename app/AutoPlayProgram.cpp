@@ -3,6 +3,7 @@
 #include "SaveDirectory.h"
 #include "ServicesSetup.h"
 
+#include "core/DefaultSeed.h"
 #include "engine/DebugLog.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -83,7 +84,7 @@ int RunAutoPlay(const AppOptions& options) {
         play.policy = options.policy == "greedy" ? play::Policy::GREEDY : play::Policy::RANDOM;
         play.input = options.input == "keys" ? play::InputKind::KEYS : play::InputKind::POINTER;
         play.speed = options.speed;
-        play.seed = options.seed.value_or(10);
+        play.seed = options.seed.value_or(DEFAULT_SEED);
         play.store = AutoPlayStore(options.dataDir, lock);
         if (!play.store) {
             return EXIT_FAILURE;

@@ -9,6 +9,7 @@
 #include "content/GameScene.h"
 #include "content/ServiceConfig.h"
 #include "content/Sounds.h"
+#include "core/DefaultSeed.h"
 #include "debug/DebugSettingsManager.h"
 #include "engine/DebugLog.h"
 #include "engine/app/Engine.h"
@@ -110,7 +111,7 @@ void BuildGame(engine::Scene& scene, const AppOptions& options,
         settings->TUTORIAL_BOOSTER = false;
         settings->TUTORIAL_BOSS = false;
     }
-    OrbitAPI::sRandomSeed = options.seed.value_or(10);
+    OrbitAPI::sRandomSeed = options.seed.value_or(DEFAULT_SEED);
     game.apiObject->AddComponent<OrbitAPI>();
     OrbitUI::AddStoreNotice(scene, game.uiObject, std::move(store));
 }

@@ -1,5 +1,6 @@
 #include "content/ArtPainters.h"
 
+#include "board/BoardSize.h"
 #include "engine/render/Painter.h"
 
 #include <algorithm>
@@ -21,15 +22,15 @@ constexpr float PI = std::numbers::pi_v<float>;
 /// The board's plate with a checker of the 7 x 7 cells; one texture, stretched over the board.
 Bitmap Plate() {
     constexpr int SIZE = 448;
-    constexpr float CELL = SIZE / 7.0f;
+    constexpr float CELL = SIZE / static_cast<float>(BOARD_COLUMNS);
     Bitmap image(SIZE, SIZE);
     Painter p(image);
     p.FillRoundedRect(0, 0, SIZE, SIZE, 22, Paint::Solid(Color::FromBytes(130, 150, 255, 110)));
     p.FillRoundedRect(3, 3, SIZE - 6, SIZE - 6, 20,
                       Paint::Linear(0, 0, Color::FromBytes(30, 26, 80, 230), 0, SIZE,
                                     Color::FromBytes(14, 12, 42, 240)));
-    for (int row = 0; row < 7; ++row) {
-        for (int col = 0; col < 7; ++col) {
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        for (int col = 0; col < BOARD_COLUMNS; ++col) {
             const Color cell = (row + col) % 2 == 0 ? Color::FromBytes(150, 160, 255, 40)
                                                     : Color::FromBytes(150, 160, 255, 20);
             p.FillRoundedRect(col * CELL + 3, row * CELL + 3, CELL - 6, CELL - 6, 10,

@@ -4,6 +4,7 @@
 #include "board/BoardInvariants.h"
 #include "board/BoardManager.h"
 #include "board/BoardManagerStateBasic.h"
+#include "board/BoardSize.h"
 #include "board/GridType.h"
 #include "content/AdViews.h"
 #include "engine/Screen.h"
@@ -63,7 +64,6 @@ constexpr int BOOSTER_CHANCE = 6;
 constexpr long RETAP_FRAMES = 30;
 constexpr double PROGRESS_SECONDS = 5.0;
 constexpr int BOOSTER_KINDS = 3;
-constexpr int BOARD_SIZE = 7;
 
 /// Resident memory of this process in megabytes; 0 where the system does not say.
 double ResidentMegabytes() {
@@ -190,7 +190,7 @@ public:
             throw std::runtime_error("keyboard play asked for, but the scene has none");
         }
         // Each key moves it one cell; a cursor that does not follow is a fault worth stopping on.
-        for (int tries = 0; tries < 2 * BOARD_SIZE; ++tries) {
+        for (int tries = 0; tries < BOARD_COLUMNS + BOARD_ROWS; ++tries) {
             if (mGame.Scene().ui->IsWindowOpen()) {
                 return false;
             }
@@ -497,8 +497,8 @@ struct Candidate {
 std::vector<Candidate> PossibleSwaps(const ScenarioGame& game) {
     std::vector<Candidate> swaps;
     const BoardManager& board = game.Board();
-    for (int row = 0; row < BOARD_SIZE; ++row) {
-        for (int column = 0; column < BOARD_SIZE; ++column) {
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
             PossibleDirections directions;
             board.GetPotentialSwapOptions({static_cast<float>(column), static_cast<float>(row)},
                                           directions);
@@ -510,7 +510,7 @@ std::vector<Candidate> PossibleSwaps(const ScenarioGame& game) {
                 const CellIndex step = BoardManagerStateBasic::GetVectorForDirection(d);
                 const int toColumn = column + step[0];
                 const int toRow = row + step[1];
-                if (toColumn < 0 || toColumn >= BOARD_SIZE || toRow < 0 || toRow >= BOARD_SIZE ||
+                if (toColumn < 0 || toColumn >= BOARD_COLUMNS || toRow < 0 || toRow >= BOARD_ROWS ||
                     !game.PieceAt(column, row) || !game.PieceAt(toColumn, toRow)) {
                     continue;
                 }
@@ -620,15 +620,15 @@ const Candidate& Choose(const ScenarioGame& game, const std::vector<Candidate>& 
 
 /// The board cell whose piece has this rectangle; the middle cell when none has.
 std::pair<int, int> CellOf(const ScenarioGame& game, const engine::RectTransform* rect) {
-    for (int row = 0; row < BOARD_SIZE; ++row) {
-        for (int column = 0; column < BOARD_SIZE; ++column) {
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        for (int column = 0; column < BOARD_COLUMNS; ++column) {
             const OrbitUI::Piece* piece = game.PieceAt(column, row);
             if (piece && rect && piece->GetObject().GetRectTransform() == rect) {
                 return {column, row};
             }
         }
     }
-    return {BOARD_SIZE / 2, BOARD_SIZE / 2};
+    return {BOARD_COLUMNS / 2, BOARD_ROWS / 2};
 }
 
 constexpr engine::Key SLOT_KEYS[] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
@@ -741,8 +741,8 @@ bool DropBooster(Session& session, const ScenarioGame& game, std::mt19937_64& ra
     }
     const OrbitUI::Booster* booster =
         held[std::uniform_int_distribution<size_t>(0, held.size() - 1)(random)];
-    const int column = std::uniform_int_distribution<int>(0, BOARD_SIZE - 1)(random);
-    const int row = std::uniform_int_distribution<int>(0, BOARD_SIZE - 1)(random);
+    const int column = std::uniform_int_distribution<int>(0, BOARD_COLUMNS - 1)(random);
+    const int row = std::uniform_int_distribution<int>(0, BOARD_ROWS - 1)(random);
     if (!game.PieceAt(column, row)) {
         return false;
     }

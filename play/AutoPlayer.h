@@ -31,7 +31,7 @@ struct AutoPlayOptions {
     InputKind input = InputKind::POINTER;
     /// Every animation speed set to this; none keeps the tuning.
     std::optional<float> speed;
-    uint64_t seed = 10;
+    uint64_t seed = DEFAULT_SEED;
     /// The saves the game reads and writes.
     std::shared_ptr<engine::PreferenceStore> store;
     /// The cloud saved games; none gives a cloud that lasts for the run.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DefaultSeed.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -31,7 +33,7 @@ struct SavedValue {
 /// Everything a run of the game depends on: the seed, the animation speed, the saved values it
 /// started from and every pointer action with its frame, up to the frame the run ended on.
 struct InputLog {
-    uint64_t seed = 10;
+    uint64_t seed = DEFAULT_SEED;
     std::optional<float> speed;
     int width = 1080;
     int height = 1920;

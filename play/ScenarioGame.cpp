@@ -72,7 +72,7 @@ ScenarioGame::~ScenarioGame() {
     OrbitAPI::playerSaveState.reset();
     // The cloud work asked for is finished before the next game reads the same cloud.
     mServices.reset();
-    OrbitAPI::sRandomSeed = 10;
+    OrbitAPI::sRandomSeed = DEFAULT_SEED;
     PlayerSaveState::ResetSharedStores();
 }
 

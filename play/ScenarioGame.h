@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/GameScene.h"
+#include "core/DefaultSeed.h"
 #include "engine/Math.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -42,7 +43,7 @@ public:
         /// restarted, or a second device).
         std::shared_ptr<platform::CloudStorage> cloud = std::make_shared<platform::MemoryCloud>();
         platform::ServicesMode services = platform::ServicesMode::SIGNED_IN;
-        uint64_t seed = 10;
+        uint64_t seed = DEFAULT_SEED;
         /// Every animation speed set to this value; none keeps the scene's tuning.
         std::optional<float> speed;
         /// Draw frames into memory (for screenshots) instead of nowhere.

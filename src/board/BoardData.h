@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/BoardSize.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -93,7 +95,7 @@ private:
     using Entry = std::optional<BoardData>;
     /// The game's 7 x 7 boards keep their entries inline, so that a snapshot is one block and is
     /// copied as one; larger arrays (only read from text) keep them on the heap.
-    static constexpr size_t INLINE_ENTRIES = 49;
+    static constexpr size_t INLINE_ENTRIES = BOARD_COLUMNS * BOARD_ROWS;
 
     /// rows x columns empty entries; both must be positive.
     void Resize(int32_t rows, int32_t columns);

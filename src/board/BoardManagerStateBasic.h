@@ -7,6 +7,7 @@
 #include "board/BoardMessageSwapResponsePacket.h"
 #include "board/BoardMessages.h"
 #include "board/BoardPieceMoves.h"
+#include "board/BoardSize.h"
 #include "board/BossLevelData.h"
 #include "board/GameConverter.h"
 #include "board/GridType.h"
@@ -118,7 +119,7 @@ public:
     const GameConverter& Converter() const { return *mConverter; }
 
     bool mGridLocationSelectedMessageReceived = false;
-    CellIndex mGridLocationSelectionIndices = {7, 7};
+    CellIndex mGridLocationSelectionIndices = {BOARD_COLUMNS, BOARD_ROWS};
     bool mSwapTilesMessageReceived = false;
     std::optional<std::array<BoardPoint, 2>> mSwapLocationsIndices;
     int32_t num_directions = 4;

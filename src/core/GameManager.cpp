@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/AnimationQueue.h"
+#include "core/DefaultSeed.h"
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -42,7 +43,7 @@ void GameManager::SetUp() {
         Instance = this;
     }
     engine::Screen::SetSleepTimeout(engine::Screen::NEVER_SLEEP);
-    engine::Random::InitState(10);
+    engine::Random::InitState(DEFAULT_SEED);
     mAnimationQueue = std::make_unique<AnimationQueue>();
 }
 

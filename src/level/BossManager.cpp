@@ -2,6 +2,7 @@
 
 #include "background/BackgroundScene.h"
 #include "board/BoardManager.h"
+#include "board/BoardSize.h"
 #include "core/GameManager.h"
 #include "engine/Random.h"
 #include "engine/scene/RectTransform.h"
@@ -96,8 +97,8 @@ BossLevelData BossManager::GetBossLevelData(int level) const {
     if (level == BossFrequency().x) {
         data.cageStartPosition = {1, 6};
     } else {
-        const int rows = board && board->grid ? board->grid->rows : 7;
-        const int columns = board && board->grid ? board->grid->columns : 7;
+        const int rows = board && board->grid ? board->grid->rows : BOARD_ROWS;
+        const int columns = board && board->grid ? board->grid->columns : BOARD_COLUMNS;
         data.cageStartPosition = {engine::Random::Range(0, rows - 1), columns - 1};
     }
     const OrbitConstants& tuning = OrbitConstants::Tuning();

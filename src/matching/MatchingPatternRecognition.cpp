@@ -14,18 +14,18 @@ namespace {
 // 0-4, a vertical one in rows 0-4. Together they are exactly the blob table.
 constexpr uint64_t BuildHorizontalAnchors() {
     uint64_t mask = 0;
-    for (int32_t row = 0; row < PatternTables::ROWS; ++row) {
-        for (int32_t column = 0; column + 2 < PatternTables::COLUMNS; ++column) {
-            mask |= uint64_t{1} << (column + row * PatternTables::COLUMNS);
+    for (int32_t row = 0; row < BOARD_ROWS; ++row) {
+        for (int32_t column = 0; column + 2 < BOARD_COLUMNS; ++column) {
+            mask |= uint64_t{1} << (column + row * BOARD_COLUMNS);
         }
     }
     return mask;
 }
 constexpr uint64_t BuildVerticalAnchors() {
     uint64_t mask = 0;
-    for (int32_t row = 0; row + 2 < PatternTables::ROWS; ++row) {
-        for (int32_t column = 0; column < PatternTables::COLUMNS; ++column) {
-            mask |= uint64_t{1} << (column + row * PatternTables::COLUMNS);
+    for (int32_t row = 0; row + 2 < BOARD_ROWS; ++row) {
+        for (int32_t column = 0; column < BOARD_COLUMNS; ++column) {
+            mask |= uint64_t{1} << (column + row * BOARD_COLUMNS);
         }
     }
     return mask;
@@ -102,13 +102,13 @@ bool MatchingPatternRecognition::ContainsPartialPattern(uint64_t bitBoard,
 
 bool MatchingPatternRecognition::ContainsBlob(uint64_t bitBoard) {
     uint64_t horizontal = bitBoard & (bitBoard >> 1) & (bitBoard >> 2) & HORIZONTAL_ANCHORS;
-    uint64_t vertical = bitBoard & (bitBoard >> PatternTables::COLUMNS) &
-                        (bitBoard >> (2 * PatternTables::COLUMNS)) & VERTICAL_ANCHORS;
+    uint64_t vertical = bitBoard & (bitBoard >> BOARD_COLUMNS) & (bitBoard >> (2 * BOARD_COLUMNS)) &
+                        VERTICAL_ANCHORS;
     return (horizontal | vertical) != 0;
 }
 
 uint64_t MatchingPatternRecognition::BlobCells(uint64_t bitBoard) {
-    constexpr int32_t UP = PatternTables::COLUMNS;
+    constexpr int32_t UP = BOARD_COLUMNS;
     uint64_t horizontal = bitBoard & (bitBoard >> 1) & (bitBoard >> 2) & HORIZONTAL_ANCHORS;
     uint64_t vertical = bitBoard & (bitBoard >> UP) & (bitBoard >> (2 * UP)) & VERTICAL_ANCHORS;
     return horizontal | (horizontal << 1) | (horizontal << 2) | vertical | (vertical << UP) |

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/BoardSize.h"
+
 #include <array>
 #include <cstdint>
 
@@ -8,9 +10,7 @@
 /// indexes over them that let the hot paths visit only what can matter.
 namespace PatternTables {
 
-constexpr int32_t COLUMNS = 7;
-constexpr int32_t ROWS = 7;
-constexpr int32_t CELLS = COLUMNS * ROWS;
+constexpr int32_t CELLS = BOARD_COLUMNS * BOARD_ROWS;
 constexpr int32_t BLOB_COUNT = 70;
 constexpr int32_t PRE_BLOB_COUNT = 472;
 constexpr int32_t PRE_BLOB_WORDS = (PRE_BLOB_COUNT + 63) / 64;
@@ -24,17 +24,17 @@ constexpr int32_t Neighbour(int32_t v, int32_t direction) {
     if (v < 0) {
         return -1;
     }
-    int32_t column = v % COLUMNS;
-    int32_t row = v / COLUMNS;
+    int32_t column = v % BOARD_COLUMNS;
+    int32_t row = v / BOARD_COLUMNS;
     switch (direction) {
     case LEFT:
         return column > 0 ? v - 1 : -1;
     case RIGHT:
-        return column < COLUMNS - 1 ? v + 1 : -1;
+        return column < BOARD_COLUMNS - 1 ? v + 1 : -1;
     case UP:
-        return row < ROWS - 1 ? v + COLUMNS : -1;
+        return row < BOARD_ROWS - 1 ? v + BOARD_COLUMNS : -1;
     default:
-        return row > 0 ? v - COLUMNS : -1;
+        return row > 0 ? v - BOARD_COLUMNS : -1;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "presentation/VisualBoardManager.h"
 
+#include "board/BoardSize.h"
 #include "engine/Accessibility.h"
 #include "engine/DebugLog.h"
 #include "engine/ListPool.h"
@@ -38,7 +39,6 @@ constexpr int CAGE_BREAK_VIBRATO = 10;
 constexpr float CAGE_BREAK_ELASTICITY = 1.0f;
 /// A flight starts a little out from the board, so it bows away from the middle.
 constexpr float FLIGHT_START_SCALE = 1.1f;
-constexpr int BOARD_COLUMNS = 7;
 
 /// One flight in the air for as long as its routine frame lives, however it ends.
 struct FlightTicket {

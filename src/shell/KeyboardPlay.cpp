@@ -310,8 +310,8 @@ void KeyboardPlay::PlayBoard(const engine::InputState& input) {
         }
     }
     const bool arrowed = dx != 0 || dy != 0;
-    const int toColumn = std::clamp(mColumn + dx, 0, BOARD_SIZE - 1);
-    const int toRow = std::clamp(mRow + dy, 0, BOARD_SIZE - 1);
+    const int toColumn = std::clamp(mColumn + dx, 0, BOARD_COLUMNS - 1);
+    const int toRow = std::clamp(mRow + dy, 0, BOARD_ROWS - 1);
     engine::Vector2 at;
     switch (mHold) {
     case Hold::NONE:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardSize.h"
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/input/Input.h"
@@ -47,7 +48,6 @@ protected:
 ///    windows (AddDialog) takes the keys the same way, and Escape presses its "not now".
 class KeyboardPlay : public engine::Component, public engine::InputFeeder {
 public:
-    static constexpr int BOARD_SIZE = 7;
     static constexpr int TRAY_KEYS = 3;
 
     static inline KeyboardPlay* Instance = nullptr;
@@ -125,8 +125,8 @@ private:
     /// Lets go of whatever is held, where it is.
     void Drop();
 
-    int mColumn = BOARD_SIZE / 2;
-    int mRow = BOARD_SIZE / 2;
+    int mColumn = BOARD_COLUMNS / 2;
+    int mRow = BOARD_ROWS / 2;
     Hold mHold = Hold::NONE;
     int mBoosterSlot = -1;
     engine::Vector2 mHeldAt;

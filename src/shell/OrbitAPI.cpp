@@ -43,7 +43,7 @@ void OrbitAPI::Awake() {
     services.Initialize();
     gameManager = std::make_unique<GameManager>();
     gameManager->SetUp();
-    if (sRandomSeed != 10) {
+    if (sRandomSeed != DEFAULT_SEED) {
         engine::Random::InitState(sRandomSeed);
     }
     StartRoutine(EnableServices(), "EnableServices");

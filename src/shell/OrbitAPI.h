@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DefaultSeed.h"
 #include "engine/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -50,7 +51,7 @@ public:
     /// The save state that owns the cloud saved game; made with the facade.
     static inline std::unique_ptr<PlayerSaveState> playerSaveState;
     /// The seed of the global generator at set-up; the app's --seed replaces it for testing.
-    static inline uint64_t sRandomSeed = 10;
+    static inline uint64_t sRandomSeed = DEFAULT_SEED;
     /// Whether starting the component answers the sign-in and starts InitializeGame. Fixtures
     /// that drive the facade's parts one by one switch it off.
     static inline bool sStartUpOnStart = true;

@@ -82,13 +82,13 @@ TEST(FacadeTest, OneInstanceThatSetsUpTheCoreAndTheSaveState) {
     EXPECT_EQ(GameManager::Instance, nullptr);
 }
 
-TEST(FacadeTest, ASeedFromTheCommandLineReplacesTen) {
+TEST(FacadeTest, ASeedFromTheCommandLineReplacesTheDefault) {
     OrbitAPI::sRandomSeed = 1234;
     {
         ShellScene s;
         EXPECT_EQ(engine::Random::Generator().State(), engine::RandomGenerator(1234).State());
     }
-    OrbitAPI::sRandomSeed = 10;
+    OrbitAPI::sRandomSeed = DEFAULT_SEED;
 }
 
 TEST(FacadeTest, SceneReferencesFoundByName) {

@@ -4,6 +4,7 @@
 #include "board/BoardManager.h"
 #include "board/BoardSize.h"
 #include "board/GridType.h"
+#include "core/DefaultSeed.h"
 #include "engine/Random.h"
 
 #include <exception>
@@ -35,7 +36,7 @@ json Answer(const std::string& word, int64_t line) {
 } // namespace
 
 BoardScript::BoardScript() {
-    engine::Random::InitState(10);
+    engine::Random::InitState(DEFAULT_SEED);
 }
 
 BoardScript::~BoardScript() = default;

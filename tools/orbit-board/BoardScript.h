@@ -14,8 +14,8 @@ class BoardManager;
 /// Runs orbit-board scripts: each line drives the one board manager and yields one answer.
 class BoardScript {
 public:
-    /// Seeds the global generator with 10 as the game's set-up does, so that "new" as the first
-    /// command builds the game's first board.
+    /// Seeds the global generator with the default seed as the game's set-up does, so that "new" as
+    /// the first command builds the game's first board.
     BoardScript();
     ~BoardScript();
     BoardScript(const BoardScript&) = delete;
