@@ -12,7 +12,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${ORBIT_APP_ID}.metainfo.xml
 # The icon is painted by the game itself, from its own art.
 set(ORBIT_ICON_DIR ${PROJECT_BINARY_DIR}/icons)
 set(ORBIT_ICON_STAMP ${ORBIT_ICON_DIR}/hicolor/512x512/apps/${ORBIT_APP_ID}.png)
+# Painted afresh each time, so an icon of an earlier name is never installed with them.
 add_custom_command(OUTPUT ${ORBIT_ICON_STAMP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${ORBIT_ICON_DIR}/hicolor
     COMMAND ${CMAKE_COMMAND} -E env ORBIT_QUIET_LOG=1 $<TARGET_FILE:orbit-garden>
         --write-icons ${ORBIT_ICON_DIR}
     DEPENDS orbit-garden

@@ -16,6 +16,8 @@ for file in bin/orbit-garden share/applications/$id.desktop share/metainfo/$id.m
     share/icons/hicolor/256x256/apps/$id.png share/icons/hicolor/512x512/apps/$id.png; do
     [ -s "$prefix/$file" ] || { echo "missing: $file"; exit 1; }
 done
+stray=$(find "$prefix/share/icons" -type f ! -name "$id.png")
+[ -z "$stray" ] || { echo "icons not named by the id: $stray"; exit 1; }
 grep -q '^Exec=orbit-garden$' "$entry"
 grep -q "^Icon=$id\$" "$entry"
 grep -q "^StartupWMClass=$id\$" "$entry"
