@@ -18,7 +18,7 @@ namespace content {
 
 namespace {
 
-constexpr float ROW_LABEL_SIZE = 44;
+constexpr float ROW_LABEL_SIZE = 40;
 
 /// A white mark on a dark disc in a piece's lower right corner, one shape per colour, so that
 /// the colours read apart in grey too (on top of the pieces' own shapes).

@@ -33,6 +33,9 @@ const Color SWITCH_OFF = Color::FromBytes(110, 105, 150);
 
 constexpr float ROW_HEIGHT = 150;
 constexpr float ROW_WIDTH = 700;
+constexpr float LABEL_LEFT = 120;
+constexpr float LABEL_GAP = 24;
+constexpr float SWITCH_WIDTH = 250;
 constexpr float PANEL_WIDTH = 820;
 /// The panel without rows: title, rating button and margins.
 constexpr float PANEL_BASE_HEIGHT = 420;
@@ -243,11 +246,13 @@ OrbitUI::OrbitButtonToggle* AddSettingsToggle(Scene& scene, OrbitUI::SettingsWin
     if (!icon.empty()) {
         Picture(Place(scene, "Icon", row, {0, 0.5f}, {0, 0}, {90, 90}), icon);
     }
-    Label(Place(scene, "Label", row, {0, 0.5f}, {120, 0}, {360, 100}), label, 58, TEXT_LIGHT,
-          TextAlignH::LEFT);
+    // The label ends a gap short of the switch; a long one shrinks to fit.
+    Label(Place(scene, "Label", row, {0, 0.5f}, {LABEL_LEFT, 0},
+                {ROW_WIDTH - LABEL_LEFT - SWITCH_WIDTH - LABEL_GAP, 100}),
+          label, 58, TEXT_LIGHT, TextAlignH::LEFT);
 
     // The switch: a track the whole control, with a knob that slides to the lit side.
-    SceneObject* control = Place(scene, "Switch", row, {1, 0.5f}, {0, 0}, {250, 110});
+    SceneObject* control = Place(scene, "Switch", row, {1, 0.5f}, {0, 0}, {SWITCH_WIDTH, 110});
     Image* track = Picture(control, Art::TRACK, SWITCH_ON);
     track->SetRaycastTarget(true);
     SceneObject* wordObject = Place(scene, "Word", control, {0.5f, 0.5f}, {0, 0}, {110, 80});
