@@ -16,12 +16,15 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "platform/AddressOpener.h"
 #include "save/PlayerSaveState.h"
 #include "shell/OrbitAPI.h"
 #include "shell/OrbitConstants.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <iostream>
@@ -81,6 +84,33 @@ engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
     result.sound = !capture && !options.headless;
     return result;
 }
+
+/// Gives the window its icon and its sides once they are painted, so that no frame waits for
+/// them.
+class WindowDressing : public engine::Component {
+public:
+    engine::SdlBackend* window = nullptr;
+    std::future<engine::Bitmap> icon;
+    std::future<engine::Bitmap> fill;
+
+    void Update() override {
+        if (Ready(icon)) {
+            window->SetIcon(icon.get());
+        }
+        if (Ready(fill)) {
+            window->SetFill(fill.get());
+        }
+        if (!icon.valid() && !fill.valid()) {
+            SetEnabled(false);
+        }
+    }
+
+private:
+    static bool Ready(const std::future<engine::Bitmap>& picture) {
+        return picture.valid() &&
+               picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+};
 
 /// The game's scene with the facade added last, so that the seed, the speeds and the switches the
 /// command line sets are in place when its start-up begins.
@@ -166,7 +196,7 @@ int RunGarden(const AppOptions& options) {
     platform::GameServices services(OpenCloud(options, dir), ServicesModeOf(options));
     // The pictures and sounds are made on workers while the video opens: pictures are only
     // pixels until first drawn, and the scene build waits for whatever is not done. The window's
-    // icon and sides are painted only if there is a window.
+    // icon and sides are painted only if there is a window, and given to it when done.
     std::future<void> art = std::async(std::launch::async, content::Art::PaintOnce);
     std::future<void> sounds = std::async(std::launch::async, [] { content::Sounds::All(); });
     const auto forWindow = options.headless ? std::launch::deferred : std::launch::async;
@@ -182,14 +212,17 @@ int RunGarden(const AppOptions& options) {
         platform::SystemAddressOpener systemOpener;
         const bool watched = !capture && !engine.GetBackend().IsHeadless();
         platform::AddressOpener::Use(watched ? &systemOpener : nullptr);
-        if (auto* window = dynamic_cast<engine::SdlBackend*>(&engine.GetBackend())) {
-            window->SetIcon(icon.get());
-            window->SetFill(fill.get());
-        }
         services.SavedGames().answers = watched ? platform::SavedGamesClient::Answers::WHEN_READY
                                                 : platform::SavedGamesClient::Answers::NEXT_FRAME;
         platform::GameServices::Use(&services);
         BuildGame(engine.GetScene(), options, store);
+        if (auto* window = dynamic_cast<engine::SdlBackend*>(&engine.GetBackend())) {
+            auto* dressing =
+                engine.GetScene().CreateObject("WindowDressing")->AddComponent<WindowDressing>();
+            dressing->window = window;
+            dressing->icon = std::move(icon);
+            dressing->fill = std::move(fill);
+        }
         code = RunFrames(engine, options, capture);
         services.FinishAnswers();
         platform::AddressOpener::Use(nullptr);
