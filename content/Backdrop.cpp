@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "shell/CameraWrapper.h"
@@ -65,6 +66,8 @@ protected:
     }
 };
 
+constexpr const char* BACKDROP = "Backdrop";
+
 /// Each new planet joins the background scene as its last child: the ship steps in front of it
 /// again, since it flies to the planet rather than behind it.
 class InFrontOfPlanets : public Component {
@@ -73,6 +76,47 @@ protected:
         SceneObject* parent = GetObject().Parent();
         if (parent && GetObject().SiblingIndex() + 1 != static_cast<int>(parent->ChildCount())) {
             GetObject().SetAsLastSibling();
+        }
+    }
+};
+
+/// The planets of the background scene are drawn here, on the sky's canvas behind the whole UI,
+/// rather than in their place under the UI root, where they would cover a rating popup (drawn
+/// behind the UI's other views). The ship stays in the UI and flies over both.
+class PlanetsOnTheSky : public Component, public Drawable {
+public:
+    SceneObject* backgroundScene = nullptr;
+
+    void Draw(DrawList& list) override {
+        ForEachPlanet([&](SceneObject& planet, SpriteRenderer& sprite) {
+            // A planet hidden with its scene (boss levels, the start-up) or faded with the UI.
+            if (!sprite.Enabled() && planet.ActiveInHierarchy() &&
+                CanvasGroup::AlphaAt(planet) > 0.0f) {
+                sprite.DrawSprite(list);
+            }
+        });
+    }
+
+protected:
+    // New planets join the scene switched on; from their first update on they draw here only.
+    void Update() override {
+        ForEachPlanet([](SceneObject&, SpriteRenderer& sprite) {
+            if (sprite.Enabled()) {
+                sprite.SetEnabled(false);
+            }
+        });
+    }
+
+private:
+    template <class F> void ForEachPlanet(F&& f) const {
+        if (!backgroundScene) {
+            return;
+        }
+        for (std::size_t i = 0; i < backgroundScene->ChildCount(); ++i) {
+            SceneObject* child = backgroundScene->Child(i);
+            if (auto* sprite = child->GetComponent<SpriteRenderer>()) {
+                f(*child, *sprite);
+            }
         }
     }
 };
@@ -120,7 +164,7 @@ Camera* BuildCamera(Scene& scene) {
 }
 
 void BuildBackdrop(Scene& scene) {
-    SceneObject* root = scene.CreateRectObject("Backdrop");
+    SceneObject* root = scene.CreateRectObject(BACKDROP);
     auto* canvas = root->AddComponent<Canvas>();
     // Drawn before the game's UI canvas.
     canvas->SetSortingOrder(-1);
@@ -182,6 +226,11 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     // Beside the ship's area, to the right; it moves with the area when the layout places it.
     planet->GetTransform().SetLocalPosition({230, 130, 0});
     background->currentPlanet = planet;
+    if (SceneObject* sky = scene.Find(BACKDROP)) {
+        // Last on the sky's canvas: over the stars, under the UI.
+        auto* planets = scene.CreateObject("Planets", sky)->AddComponent<PlanetsOnTheSky>();
+        planets->backgroundScene = object;
+    }
 
     SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
     Picture(ship, Art::SHIP)->SetPreserveAspect(true);

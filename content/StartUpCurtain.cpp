@@ -7,14 +7,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "presentation/Board.h"
 #include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "ui/OrbitUIElement.h"
 #include "ui/OrbitWindow.h"
 
-#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -30,8 +28,6 @@ namespace {
 class StartUpCurtain : public Component {
 public:
     std::vector<CanvasGroup*> curtains;
-    /// Sprites under the curtained views (the first planet): a group's alpha does not reach them.
-    std::vector<std::pair<SpriteRenderer*, LifetimeWatch>> sprites;
     SceneObject* board = nullptr;
     GameUI* ui = nullptr;
 
@@ -51,12 +47,6 @@ protected:
                 group->Destroy();
             }
             curtains.clear();
-            for (auto& [sprite, watch] : sprites) {
-                if (watch.Alive()) {
-                    sprite->SetEnabled(true);
-                }
-            }
-            sprites.clear();
             mLifted = true;
         }
         if (board->ActiveSelf()) {
@@ -99,12 +89,6 @@ void BuildStartUpCurtain(Scene&, GameScene& parts) {
         auto* group = child->AddComponent<CanvasGroup>();
         group->SetAlpha(0.0f);
         curtain->curtains.push_back(group);
-        for (SpriteRenderer* sprite : child->GetComponentsInChildren<SpriteRenderer>()) {
-            if (sprite->Enabled()) {
-                sprite->SetEnabled(false);
-                curtain->sprites.emplace_back(sprite, sprite->Watch());
-            }
-        }
     }
 }
 

@@ -27,7 +27,13 @@ std::array<Vector3, 4> SpriteRenderer::WorldCorners() const {
 }
 
 void SpriteRenderer::Draw(DrawList& list) {
-    if (!IsActiveAndEnabled() || !mSprite || mColor.a <= 0) {
+    if (IsActiveAndEnabled()) {
+        DrawSprite(list);
+    }
+}
+
+void SpriteRenderer::DrawSprite(DrawList& list) const {
+    if (!mSprite || mColor.a <= 0) {
         return;
     }
     UvRect uv = mSprite->Uv();

@@ -35,6 +35,9 @@ public:
     std::array<Vector3, 4> WorldCorners() const;
 
     void Draw(DrawList& list) override;
+    /// Draws it now even when it is switched off: for a view that draws this sprite in a pass of
+    /// its own (on another canvas) while the sprite's own place draws nothing.
+    void DrawSprite(DrawList& list) const;
 
 private:
     std::shared_ptr<Sprite> mSprite;
