@@ -211,6 +211,12 @@ OrbitUI::OrbitWindow* KeyboardPlay::TopWindow() const {
     return top;
 }
 
+std::vector<engine::Selectable*> KeyboardPlay::WindowControls(OrbitUI::OrbitWindow& window) {
+    // The dimmed screen around a panel closes it on a press; Escape does that instead.
+    return Controls(window.GetObject(),
+                    window.background ? &window.background->GetObject() : nullptr);
+}
+
 std::vector<engine::Selectable*> KeyboardPlay::Controls(const engine::SceneObject& root,
                                                         const engine::SceneObject* skip) {
     std::vector<engine::Selectable*> controls;
@@ -276,10 +282,7 @@ void KeyboardPlay::FeedInput(engine::InputState& input) {
     mDialogFocus.owner = nullptr;
     if (OrbitUI::OrbitWindow* window = TopWindow()) {
         Drop();
-        // The dimmed screen around a panel closes it on a press; Escape does that instead.
-        const engine::SceneObject* backdrop =
-            window->background ? &window->background->GetObject() : nullptr;
-        if (PlayControls(input, mWindowFocus, window, Controls(window->GetObject(), backdrop)) &&
+        if (PlayControls(input, mWindowFocus, window, WindowControls(*window)) &&
             window->closesOnEscape) {
             window->Close();
         }
@@ -386,6 +389,17 @@ void KeyboardPlay::PlayBoard(const engine::InputState& input) {
     }
 }
 
+void KeyboardPlay::FocusFirst(Focus& focus, const void* owner,
+                              const std::vector<engine::Selectable*>& controls) {
+    // Nothing to press yet (a window still opening): the first key, or a later frame, decides.
+    if (controls.empty()) {
+        return;
+    }
+    focus.owner = owner;
+    focus.control = controls.front();
+    focus.watch = focus.control->Watch();
+}
+
 bool KeyboardPlay::PlayControls(const engine::InputState& input, Focus& focus, const void* owner,
                                 const std::vector<engine::Selectable*>& controls) {
     auto index = std::find(controls.begin(), controls.end(), focus.Alive());
@@ -420,7 +434,14 @@ bool KeyboardPlay::PlayControls(const engine::InputState& input, Focus& focus, c
 
 void KeyboardPlay::Update() {
     OrbitUI::OrbitWindow* window = TopWindow();
-    const KeyboardDialog* dialog = OpenDialog();
+    KeyboardDialog* dialog = OpenDialog();
+    // A keyboard player sees at once where Enter goes in a window or dialog that just opened:
+    // its first control, as the first key would find it.
+    if (mKeyboardActive && dialog && mDialogFocus.owner != dialog) {
+        FocusFirst(mDialogFocus, dialog, Controls(*dialog->DialogControls(), nullptr));
+    } else if (mKeyboardActive && !dialog && window && mWindowFocus.owner != window) {
+        FocusFirst(mWindowFocus, window, WindowControls(*window));
+    }
     engine::Selectable* focused = dialog   ? (mDialogFocus.owner == dialog ? Focused() : nullptr)
                                   : window ? (mWindowFocus.owner == window ? Focused() : nullptr)
                                            : nullptr;

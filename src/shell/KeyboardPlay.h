@@ -104,10 +104,15 @@ private:
     /// Tab, the arrows and Enter on `controls`; true when Escape was pressed.
     bool PlayControls(const engine::InputState& input, Focus& focus, const void* owner,
                       const std::vector<engine::Selectable*>& controls);
+    /// Puts the focus on the first of `controls` (when there is one) for `owner`.
+    static void FocusFirst(Focus& focus, const void* owner,
+                           const std::vector<engine::Selectable*>& controls);
     /// The window drawn on top of the others, while any is open.
     OrbitUI::OrbitWindow* TopWindow() const;
     /// The open dialog, if any.
     KeyboardDialog* OpenDialog() const;
+    /// The controls of a window that Tab moves between: all but its dimmed backdrop.
+    static std::vector<engine::Selectable*> WindowControls(OrbitUI::OrbitWindow& window);
     /// The controls under `root` that Tab moves between, in hierarchy order, `skip` left out.
     static std::vector<engine::Selectable*> Controls(const engine::SceneObject& root,
                                                      const engine::SceneObject* skip);

@@ -162,6 +162,8 @@ TEST(KeyboardPlay, TabMovesTheFocusInAWindowEnterPressesItAndEscapeClosesTheSett
     Tap(game, Key::Return);
     game.Frames(60);
     ASSERT_TRUE(settings->IsOpen());
+    // The window's first control shows the focus before any other key.
+    EXPECT_NE(KeyboardPlay::Instance->Focused(), nullptr);
     Tap(game, Key::Tab);
     // Tab walks every control of the window once and comes back to where it started.
     std::vector<const engine::Selectable*> seen;
@@ -207,6 +209,7 @@ TEST(KeyboardPlay, TheStoreReviewDialogTakesTheKeysOverTheSettingsAndEscapeAnswe
     Tap(game, Key::Return);
     game.Frames(2);
     ASSERT_TRUE(dialog.IsShowing());
+    EXPECT_EQ(KeyboardPlay::Instance->Focused(), dialog.rate) << "focused as it opens";
     // Tab walks the dialog's four buttons only, in order.
     Tap(game, Key::Tab);
     std::vector<const engine::Selectable*> walked;
