@@ -247,7 +247,8 @@ void BuildBoss(Scene& scene, GameScene& parts) {
     SceneObject* upper = Place(scene, "UpperBG", view, {0.5f, 0.5f}, {0, 470}, {1000, 380});
     boss->imgUpperBG = Picture(upper, Art::NEBULA, Color::FromBytes(230, 40, 90, 150));
     // The finish line is the board's bottom edge, lit in gold; it stays clear of the tray below.
-    SceneObject* lower = Place(scene, "LowerBG", view, {0.5f, BOARD_BOTTOM}, {0, 0}, {820, 12});
+    SceneObject* lower = Place(scene, "LowerBG", view, {0.5f, BOARD_BOTTOM}, {0, 0}, {800, 12});
+    lower->GetRectTransform()->SetPivot({0.5f, 0.5f});
     boss->imgLowerBG = Picture(lower, Art::TRACK, Color::FromBytes(255, 214, 90, 230));
     SceneObject* decorations =
         Place(scene, "Decorations", view, {0.5f, 0.5f}, {0, 470}, {1080, 220});

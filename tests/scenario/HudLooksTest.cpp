@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "presentation/Board.h"
+#include "presentation/BoosterContainer.h"
+#include "presentation/Boss.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/Piece.h"
@@ -85,4 +87,22 @@ TEST(HudLooksTest, TheBoardIsFirstSeenWithTheLevelsOwnPieces) {
     EXPECT_TRUE(seen());
     std::string why;
     EXPECT_TRUE(game.ViewMatchesModel(&why)) << why;
+}
+
+TEST(HudLooksTest, TheFinishLineRunsAlongTheBoardsBottomClearOfTheTray) {
+    ScenarioGame::Options options;
+    options.store->SetInt("level", 4);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    const engine::Image* line = game.Scene().ui->boss->imgLowerBG;
+    ASSERT_TRUE(line->IsActiveAndEnabled()) << "a boss level shows its finish line";
+    const auto lineCorners = line->GetRectTransform()->WorldCorners();
+    const auto boardCorners = game.Scene().board->GetRectTransform()->WorldCorners();
+    const auto trayCorners =
+        game.Scene().ui->boosterContainer->bgImage->GetRectTransform()->WorldCorners();
+    const float middle = (lineCorners[0].y + lineCorners[1].y) * 0.5f;
+    EXPECT_NEAR(middle, boardCorners[0].y, 2.0f) << "on the board's bottom edge";
+    EXPECT_GT(lineCorners[0].y, trayCorners[1].y) << "above the tray's top";
+    EXPECT_GE(lineCorners[0].x, boardCorners[0].x - 1.0f) << "no wider than the board";
+    EXPECT_LE(lineCorners[2].x, boardCorners[2].x + 1.0f);
 }
