@@ -29,4 +29,5 @@ set(ORBIT_GAME_TEST_SOURCES
     game/GoalsTest.cpp
     game/VisualBoardManagerTest.cpp
     game/StuckBoardTest.cpp
+    game/SpinTest.cpp
 )
