@@ -58,7 +58,9 @@ public:
 
     // --- the cloud saved game (PlayerSaveStateCloud.cpp) ---
     /// Progress values that never go back: of the cloud's and the device's, the larger is kept.
-    static constexpr const char* PROGRESS_KEYS[] = {"level", "score"};
+    /// The prize wheel's day (yyyymmdd) only moves on too: an older day from the cloud must not
+    /// give today's spin again.
+    static constexpr const char* PROGRESS_KEYS[] = {"level", "score", "wheelDay"};
 
     /// The player signed in: opens the saved game, which then is read into the portable store.
     void OnUserLogin();

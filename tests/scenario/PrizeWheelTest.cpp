@@ -19,6 +19,7 @@
 #include "progress/SpinnyPhysics.h"
 #include "progress/SpinnyWheel.h"
 #include "save/GameSave.h"
+#include "save/PlayerSaveState.h"
 #include "save/PrizeWheelSaveState.h"
 #include "shell/GameUI.h"
 #include "shell/KeyboardPlay.h"
@@ -265,6 +266,19 @@ TEST_F(PrizeWheelTest, OnePrizeADaySurvivesARestartAndTheNextDaySpinsAgain) {
         EXPECT_EQ(Held(game), With(afterFirst, PrizeWheel::PRIZES[slice]));
         EXPECT_EQ(PrizeWheelSaveState().LastPrizeDay(), NEXT_DAY);
     }
+}
+
+TEST_F(PrizeWheelTest, AnOlderDayFromTheCloudDoesNotGiveTodaysSpinAgain) {
+    // Yesterday's spin reached the cloud with a level end; today's did not before the game
+    // stopped.
+    const std::string cloudText = "wheelDay:System.Int32_" + std::to_string(DAY - 1) + ";";
+    options.cloud->Store(PlayerSaveState::SAVE_GAME_NAME,
+                         platform::Bytes(cloudText.begin(), cloudText.end()));
+    options.store->SetInt(PrizeWheelSaveState::lastPrizeDayKey, DAY);
+    ScenarioGame game(options);
+    ASSERT_TRUE(game.RunUntilPlaying());
+    Open(game);
+    EXPECT_FALSE(Window(game).CanSpinToday());
 }
 
 TEST_F(PrizeWheelTest, TheKeysReachTheButtonSpinTheWheelAndEscapeClosesIt) {
