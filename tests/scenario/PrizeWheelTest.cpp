@@ -365,6 +365,13 @@ TEST_F(PrizeWheelTest, ShotsIdleSpinningAndPrizeSelected) {
     Open(game);
     game.Frames(10);
     ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-idle.png"));
+    // The keys' focus ring on the window's first control.
+    engine::ScriptedInput& script = game.Engine().Headless()->Script();
+    script.Press(engine::Key::Tab);
+    game.Frames(1);
+    script.Release(engine::Key::Tab);
+    game.Frames(5);
+    ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-keys.png"));
     Flick(game);
     game.Frames(20);
     ASSERT_TRUE(scenario::Capture(game, *shots / "wheel-spinning.png"));
