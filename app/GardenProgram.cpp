@@ -22,7 +22,7 @@
 #include "platform/AddressOpener.h"
 #include "save/PlayerSaveState.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 #include "shell/AdManager.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "shell/CameraWrapper.h"
-#include "shell/GameUI.h"
+#include "stage/CameraWrapper.h"
+#include "stage/GameUI.h"
 
 #include <string>
 

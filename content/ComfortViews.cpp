@@ -9,7 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "shell/ComfortSettings.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 
 using namespace engine;

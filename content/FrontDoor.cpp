@@ -13,9 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/SplashScreenManager.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 

@@ -10,7 +10,7 @@
 #include "engine/timeline/TimelinePlayer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "tutorial/CutScene.h"
 #include "tutorial/OrbitBoardTutorial.h"
 #include "tutorial/Tutorial.h"

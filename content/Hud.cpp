@@ -16,7 +16,7 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "progress/PlayerProgress.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitImage.h"
 #include "ui/OrbitWindow.h"
 #include "ui/SmoothHorizontalLayout.h"

@@ -1,9 +1,9 @@
 // How the game plays: every tuning value the scene sets on its constants object, with why. The
-// values not set here are the constants object's own defaults (shell/OrbitConstants.h).
+// values not set here are the constants object's own defaults (stage/OrbitConstants.h).
 
 #include "content/PlayTuning.h"
 
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 #include <limits>
 

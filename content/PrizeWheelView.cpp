@@ -15,8 +15,8 @@
 #include "progress/SpinnyArrow.h"
 #include "progress/SpinnyPhysics.h"
 #include "progress/SpinnyWheel.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 
 using namespace engine;

@@ -8,8 +8,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "presentation/Board.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitUIElement.h"
 #include "ui/OrbitWindow.h"
 

@@ -34,7 +34,7 @@
 #include "save/PlayerSaveState.h"
 #include "save/SettingsSaveState.h"
 #include "save/TutorialSaveState.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/OrbitWindow.h"
 

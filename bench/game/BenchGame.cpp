@@ -14,8 +14,8 @@
 #include "presentation/GoalsContainer.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 
 #include <utility>
 

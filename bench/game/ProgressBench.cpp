@@ -16,9 +16,9 @@
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 
 #include <benchmark/benchmark.h>
 

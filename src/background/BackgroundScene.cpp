@@ -9,9 +9,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "shell/CameraWrapper.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/CameraWrapper.h"
+#include "stage/OrbitConstants.h"
 #include "ui/UIUtils.h"
 
 #include <string>

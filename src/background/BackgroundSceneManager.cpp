@@ -1,7 +1,7 @@
 #include "background/BackgroundSceneManager.h"
 
 #include "background/BackgroundScene.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 
 BackgroundSceneManager::BackgroundSceneManager(GameUI* ui)
     : backgroundScene(ui ? ui->backgroundScene : nullptr) {}

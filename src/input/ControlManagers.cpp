@@ -3,8 +3,8 @@
 #include "core/GameManager.h"
 #include "input/InputManager.h"
 #include "input/UserExperienceManager.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "ui/OrbitButton.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "presentation/AnimUtils.h"
 #include "presentation/BoosterContainer.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/OrbitImage.h"
 #include "ui/UIUtils.h"

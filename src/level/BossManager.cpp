@@ -13,9 +13,9 @@
 #include "presentation/Board.h"
 #include "presentation/Boss.h"
 #include "presentation/Piece.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
 
 #include <cmath>

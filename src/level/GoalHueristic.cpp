@@ -2,7 +2,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/Random.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 #include <algorithm>
 #include <cmath>

@@ -26,9 +26,9 @@
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgressManager.h"
 #include "shell/AdManager.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/OrbitWindow.h"
 

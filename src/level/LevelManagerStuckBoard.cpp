@@ -12,8 +12,8 @@
 #include "input/UserExperienceManager.h"
 #include "presentation/BoardNotice.h"
 #include "presentation/VisualBoardManager.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "tutorial/TutorialSystem.h"
 
 #include <array>

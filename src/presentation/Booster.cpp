@@ -19,9 +19,9 @@
 #include "presentation/RunningLevel.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/BoosterSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "ui/OrbitImage.h"
 #include "ui/UIUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "presentation/OrbitParticleSystemPool.h"
-#include "shell/KeyValuePair.h"
+#include "stage/KeyValuePair.h"
 
 #include <map>
 #include <memory>

@@ -12,8 +12,8 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "ui/SmoothHorizontalLayout.h"
 
 #include <exception>

@@ -15,9 +15,9 @@
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "presentation/RunningLevel.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "ui/OrbitGrid.h"
 
 #include <cmath>

@@ -21,8 +21,8 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
 #include "presentation/RunningLevel.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 #include "ui/OrbitGrid.h"
 #include "ui/OrbitImage.h"
 

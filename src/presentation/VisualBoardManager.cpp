@@ -29,10 +29,10 @@
 #include "presentation/RunningLevel.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
+#include "stage/OrbitRefs.h"
 #include "ui/OrbitGrid.h"
 #include "ui/UIMarkers.h"
 

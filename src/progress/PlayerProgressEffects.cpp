@@ -13,8 +13,8 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 #include "ui/OrbitUIElement.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/Random.h"
 #include "engine/routine/Routine.h"
 #include "presentation/OrbitPool.h"
-#include "shell/KeyValuePair.h"
+#include "stage/KeyValuePair.h"
 
 #include <memory>
 #include <string>

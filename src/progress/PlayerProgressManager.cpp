@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 
 #include <algorithm>
 #include <string>

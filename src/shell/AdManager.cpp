@@ -8,9 +8,9 @@
 #include "presentation/BoosterContainer.h"
 #include "presentation/GameEffects.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/Piece.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitImage.h"
 

@@ -13,10 +13,10 @@
 #include "presentation/VisualBoardManager.h"
 #include "save/GameSave.h"
 #include "save/PlayerSaveState.h"
-#include "shell/CameraWrapper.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitRefs.h"
 #include "shell/SettingsManager.h"
+#include "stage/CameraWrapper.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/UIBuildFactory.h"
 

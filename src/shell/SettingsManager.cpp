@@ -12,7 +12,7 @@
 #include "platform/StoreReview.h"
 #include "presentation/GameEffects.h"
 #include "save/SettingsSaveState.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 

@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "ui/UIUtils.h"
 
 namespace {

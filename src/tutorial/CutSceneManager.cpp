@@ -11,8 +11,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "save/GameSaveData.h"
 #include "save/PlayerSaveState.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "input/InputManager.h"
 #include "input/UserExperienceManager.h"
 #include "input/UserExperienceManagerNormal.h"
-#include "shell/GameUI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitRefs.h"
 #include "ui/OrbitButton.h"
 
 #include <gtest/gtest.h>

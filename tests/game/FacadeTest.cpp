@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "platform/GameServices.h"
 #include "platform/Toasts.h"
-#include "shell/CameraWrapper.h"
+#include "stage/CameraWrapper.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "level/GoalHueristic.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 #include <cmath>
 #include <memory>

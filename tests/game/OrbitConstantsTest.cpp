@@ -4,7 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "progress/PlayerProgressEffects.h"
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 #include <string>
 

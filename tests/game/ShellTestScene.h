@@ -16,10 +16,10 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/OrbitParticleSystem.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
-#include "shell/OrbitRefs.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
+#include "stage/OrbitRefs.h"
 #include "ui/SmoothHorizontalLayout.h"
 
 #include <algorithm>

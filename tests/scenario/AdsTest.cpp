@@ -21,8 +21,8 @@
 #include "progress/PlayerProgressManager.h"
 #include "save/PlayerSaveState.h"
 #include "shell/AdManager.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>

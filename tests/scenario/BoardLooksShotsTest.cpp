@@ -12,8 +12,8 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>

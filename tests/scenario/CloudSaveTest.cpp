@@ -16,8 +16,8 @@
 #include "play/CloudTextShape.h"
 #include "presentation/BoosterContainer.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 
 #include <gtest/gtest.h>
 

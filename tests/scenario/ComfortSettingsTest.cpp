@@ -20,7 +20,7 @@
 #include "presentation/Piece.h"
 #include "presentation/PiecePool.h"
 #include "presentation/VisualBoardManager.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitImage.h"
 #include "ui/OrbitWindow.h"

@@ -11,7 +11,7 @@
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
 #include "presentation/Piece.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "platform/StoreReview.h"
 #include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
-#include "shell/GameUI.h"
 #include "shell/KeyboardPlay.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 

@@ -12,7 +12,7 @@
 #include "presentation/BoosterContainer.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>

@@ -23,8 +23,8 @@
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/OrbitWindow.h"
 

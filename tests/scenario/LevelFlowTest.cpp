@@ -14,9 +14,9 @@
 #include "presentation/VisualBoardManager.h"
 #include "save/GameSaveData.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitConstants.h"
+#include "stage/GameUI.h"
+#include "stage/OrbitConstants.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/SplashScreenManager.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 
 #include <gtest/gtest.h>

@@ -21,8 +21,8 @@
 #include "save/GameSave.h"
 #include "save/PlayerSaveState.h"
 #include "save/PrizeWheelSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/KeyboardPlay.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 

@@ -17,9 +17,9 @@
 #include "platform/StoreReview.h"
 #include "presentation/GameEffects.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
 #include "shell/SettingsManager.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitButton.h"
 #include "ui/OrbitWindow.h"
 

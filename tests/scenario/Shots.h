@@ -6,7 +6,7 @@
 #include "level/LevelManager.h"
 #include "presentation/Goal.h"
 #include "presentation/GoalsContainer.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 
 #include "save/PlayerSaveState.h"
 

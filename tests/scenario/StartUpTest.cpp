@@ -15,8 +15,8 @@
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
 #include "shell/OrbitAPI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitWindow.h"
 #include "ui/UIBuildFactory.h"
 

@@ -11,7 +11,7 @@
 #include "presentation/BoardNotice.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/PlayerSaveState.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "tutorial/TutorialSystem.h"
 
 #include <gtest/gtest.h>

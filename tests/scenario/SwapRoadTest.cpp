@@ -14,7 +14,7 @@
 #include "presentation/GoalsContainer.h"
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 #include "ui/OrbitGrid.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/CameraWrapper.h"
+#include "stage/CameraWrapper.h"
 
 #include "engine/scene/Camera.h"
 

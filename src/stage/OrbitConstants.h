@@ -2,7 +2,7 @@
 
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
-#include "shell/KeyValuePair.h"
+#include "stage/KeyValuePair.h"
 
 #include <vector>
 

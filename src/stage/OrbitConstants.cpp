@@ -1,4 +1,4 @@
-#include "shell/OrbitConstants.h"
+#include "stage/OrbitConstants.h"
 
 OrbitConstants* OrbitConstants::sInstance = nullptr;
 

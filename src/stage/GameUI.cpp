@@ -1,10 +1,10 @@
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 
 #include "engine/DebugLog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "shell/OrbitAPI.h"
-#include "shell/OrbitRefs.h"
+#include "stage/OrbitRefs.h"
 #include "ui/OrbitImage.h"
 #include "ui/OrbitUIElement.h"
 #include "ui/OrbitWindow.h"

@@ -1,10 +1,10 @@
-#include "shell/OrbitRefs.h"
+#include "stage/OrbitRefs.h"
 
 #include "engine/DebugLog.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "presentation/GameEffects.h"
-#include "shell/GameUI.h"
+#include "stage/GameUI.h"
 
 OrbitRefs::~OrbitRefs() {
     if (Instance == this) {
