@@ -68,18 +68,6 @@ protected:
 
 constexpr const char* BACKDROP = "Backdrop";
 
-/// Each new planet joins the background scene as its last child: the ship steps in front of it
-/// again, since it flies to the planet rather than behind it.
-class InFrontOfPlanets : public Component {
-protected:
-    void Update() override {
-        SceneObject* parent = GetObject().Parent();
-        if (parent && GetObject().SiblingIndex() + 1 != static_cast<int>(parent->ChildCount())) {
-            GetObject().SetAsLastSibling();
-        }
-    }
-};
-
 /// The planets of the background scene are drawn here, on the sky's canvas behind the whole UI,
 /// rather than in their place under the UI root, where they would cover a rating popup (drawn
 /// behind the UI's other views). The ship stays in the UI and flies over both.
@@ -235,7 +223,6 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     SceneObject* ship = Place(scene, "Ship", object, {0.5f, 0.5f}, {0, 0}, {150, 75});
     Picture(ship, Art::SHIP)->SetPreserveAspect(true);
     background->ship = &ship->GetTransform();
-    ship->AddComponent<InFrontOfPlanets>();
     AddExhaust(scene, ship, 60, true);
 
     // The big ship of the goal pick-up crosses the screen above the goals row, right to left.
