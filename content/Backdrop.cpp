@@ -1,5 +1,6 @@
 #include "content/Art.h"
 #include "content/GameScene.h"
+#include "content/Layout.h"
 #include "content/ScaledEffect.h"
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
@@ -186,7 +187,8 @@ SceneObject* BuildBackgroundScene(Scene& scene, GameScene& parts) {
     // apart, so the scene is not hidden again by the level start after the boss switch showed it.
     SceneObject* holder = Fill(scene, "Background", parts.uiObject);
     // The background scene's element is the area its ship roams; the rating popups use it too.
-    SceneObject* object = PlaceByPercent(scene, "BackgroundScene", holder, 49, 66, 51, 75);
+    SceneObject* object =
+        PlaceByPercent(scene, "BackgroundScene", holder, layout::BACKGROUND_SCENE);
     auto* background = object->AddComponent<OrbitUI::SpaceBackgroundScene>();
     background->id = "bg_scene";
     background->bounds = background;

@@ -1,5 +1,6 @@
 #include "content/Art.h"
 #include "content/GameScene.h"
+#include "content/Layout.h"
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
 
@@ -139,7 +140,7 @@ void BuildBoard(Scene& scene, GameScene& parts, SceneObject* bgScene) {
     Prefab piecePrefab = scene.RegisterPrefab("piece", BuildPiece, true);
     BuildGridTypes(scene, parts.uiObject);
 
-    SceneObject* boardObject = PlaceByPercent(scene, "Board", parts.uiObject, 13, 17, 87, 54);
+    SceneObject* boardObject = PlaceByPercent(scene, "Board", parts.uiObject, layout::BOARD);
     Image* plate = Picture(boardObject, Art::BOARD_PLATE);
     // New pieces start above the top row: they come into sight through the board's top edge
     // rather than over the frame. The plate itself draws whole.

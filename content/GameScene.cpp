@@ -5,6 +5,7 @@
 #include "content/Art.h"
 #include "content/Effects.h"
 #include "content/FrontDoor.h"
+#include "content/Layout.h"
 #include "content/PlatformViews.h"
 #include "content/SceneAudio.h"
 #include "content/SceneBuilders.h"
@@ -87,6 +88,7 @@ GameScene BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) 
         engine::ScreenMatchMode::EXPAND);
     OrbitUI::UIUtils::SetMainCanvas(parts.canvas);
     parts.ui = parts.uiObject->AddComponent<GameUI>();
+    parts.ui->builtInLayout = BuiltInLayout();
     parts.ui->canvasMain = parts.canvas;
     BuildBackdrop(scene);
 

@@ -1,5 +1,6 @@
 #include "content/Art.h"
 #include "content/GameScene.h"
+#include "content/Layout.h"
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
 
@@ -29,8 +30,8 @@ namespace {
 
 const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
 const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
-/// The board's lower edge, as a share of the screen's height (the board stands on 17 %).
-constexpr float BOARD_BOTTOM = 0.17f;
+/// The board's lower edge, as a share of the screen's height.
+constexpr float BOARD_BOTTOM = layout::BOARD.minY / 100;
 
 /// A dark copy of a text behind it, so a number stays readable over the pieces. The progress
 /// effects write the number; the shadow follows.
@@ -153,7 +154,7 @@ void BuildProgress(Scene& scene, GameScene& parts) {
 }
 
 void BuildGoals(Scene& scene, GameScene& parts) {
-    SceneObject* row = PlaceByPercent(scene, "Goals", parts.uiObject, 5, 56, 95, 56.5f);
+    SceneObject* row = PlaceByPercent(scene, "Goals", parts.uiObject, layout::GOALS);
     auto* goals = row->AddComponent<OrbitUI::GoalsContainer>();
     goals->id = "goals";
     // The goals sit just above the board, on a plate that grows with their number.
@@ -209,7 +210,7 @@ void BuildBooster(SceneObject& root) {
 }
 
 void BuildBoosterTray(Scene& scene, GameScene& parts) {
-    SceneObject* tray = PlaceByPercent(scene, "Boosters", parts.uiObject, 26, 7.2f, 73, 16);
+    SceneObject* tray = PlaceByPercent(scene, "Boosters", parts.uiObject, layout::BOOSTERS);
     auto* boosters = tray->AddComponent<OrbitUI::BoosterContainer>();
     boosters->id = "boosters";
     boosters->bgImage = Picture(tray, Art::TRAY, Color::White().WithAlpha(0.8f));

@@ -1,5 +1,6 @@
 #include "content/SceneKit.h"
 
+#include "content/Layout.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -40,6 +41,11 @@ SceneObject* PlaceByPercent(Scene& scene, const std::string& name, SceneObject* 
     rect->SetSizeDelta(
         {(maxX - minX) / 100 * REFERENCE_WIDTH, (maxY - minY) / 100 * REFERENCE_HEIGHT});
     return object;
+}
+
+SceneObject* PlaceByPercent(Scene& scene, const std::string& name, SceneObject* parent,
+                            const LayoutBox& box) {
+    return PlaceByPercent(scene, name, parent, box.minX, box.minY, box.maxX, box.maxY);
 }
 
 Image* Picture(SceneObject* object, const std::string& sprite, Color color) {

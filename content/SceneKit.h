@@ -18,6 +18,8 @@ class Text;
 
 namespace content {
 
+struct LayoutBox;
+
 inline constexpr float REFERENCE_WIDTH = 1080;
 inline constexpr float REFERENCE_HEIGHT = 1920;
 
@@ -34,6 +36,9 @@ engine::SceneObject* Fill(engine::Scene& scene, const std::string& name,
 engine::SceneObject* PlaceByPercent(engine::Scene& scene, const std::string& name,
                                     engine::SceneObject* parent, float minX, float minY, float maxX,
                                     float maxY);
+/// Placed on a box of the built-in layout.
+engine::SceneObject* PlaceByPercent(engine::Scene& scene, const std::string& name,
+                                    engine::SceneObject* parent, const LayoutBox& box);
 /// An image that the pointer passes through.
 engine::Image* Picture(engine::SceneObject* object, const std::string& sprite,
                        engine::Color color = engine::Color::White());

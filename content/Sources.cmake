@@ -12,6 +12,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/Guides.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Hud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardViews.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IconArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PieceArt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlatformViews.cpp

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Layout.h"
 #include "engine/DebugLog.h"
 #include "engine/Screen.h"
 #include "engine/scene/Canvas.h"
@@ -26,7 +27,7 @@ public:
 
 std::string BuiltInLayoutText() {
     std::string text = "9_16_6:\n";
-    for (const OrbitUI::Element& e : OrbitUI::UIPlacer::LoadHardcodedUI()) {
+    for (const OrbitUI::Element& e : content::BuiltInLayout()) {
         text += e.ToString();
     }
     return text;
@@ -65,7 +66,9 @@ void BM_BuiltInLayoutBuild(benchmark::State& state) {
     }
     OrbitUI::UIBuildFactory factory("ui_files/", canvas);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(factory.Build());
+        std::vector<OrbitUI::Element> layout = content::BuiltInLayout();
+        factory.Build(layout);
+        benchmark::DoNotOptimize(layout);
     }
 }
 BENCHMARK(BM_BuiltInLayoutBuild);

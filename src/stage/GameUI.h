@@ -3,6 +3,7 @@
 #include "engine/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "ui/Element.h"
 
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ public:
         return GetScene().FindObjectsOfType<T>(true);
     }
 
+    /// What the UI build places this UI by when it reads no layout file; the scene sets it.
+    std::vector<OrbitUI::Element> builtInLayout;
     engine::Canvas* canvasMain = nullptr;
     OrbitUI::PlayerProgress* playerProgress = nullptr;
     OrbitUI::BackgroundScene* backgroundScene = nullptr;

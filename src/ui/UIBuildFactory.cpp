@@ -57,8 +57,8 @@ OrbitUIElement* UIBuildFactory::FindElement(std::string_view id) const {
     if (mFindElement) {
         return mFindElement(id);
     }
-    if (gameUI && (!mGameUIWatch.Watching() || mGameUIWatch.Alive())) {
-        return gameUI->GetElement(std::string(id));
+    if (GameUI* root = LiveGameUI()) {
+        return root->GetElement(std::string(id));
     }
     if (!targetCanvas) {
         return nullptr;
@@ -72,8 +72,13 @@ OrbitUIElement* UIBuildFactory::FindElement(std::string_view id) const {
     return nullptr;
 }
 
+GameUI* UIBuildFactory::LiveGameUI() const {
+    return gameUI && (!mGameUIWatch.Watching() || mGameUIWatch.Alive()) ? gameUI : nullptr;
+}
+
 std::vector<Element> UIBuildFactory::Build() {
-    UIPlacer placer(uiFilesDir);
+    const GameUI* root = LiveGameUI();
+    UIPlacer placer(uiFilesDir, root ? root->builtInLayout : std::vector<Element>{});
     std::vector<Element> list = placer.SetupUI();
     Build(list);
     return list;

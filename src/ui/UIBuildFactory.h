@@ -39,8 +39,8 @@ public:
     void SetElementFinder(ElementFinder finder) { mFindElement = std::move(finder); }
     OrbitUIElement* FindElement(std::string_view id) const;
 
-    /// Builds the built-in layout (or the layout file, when the placer is told to) and returns
-    /// the elements as placed.
+    /// Builds the UI root's built-in layout (or the layout file, when the placer is told to) and
+    /// returns the elements as placed.
     std::vector<Element> Build();
     void Build(std::vector<Element>& uiList);
     void PlaceOnScreen(Element& element);
@@ -60,6 +60,9 @@ public:
     std::string uiFilesDir;
 
 private:
+    /// The UI root, unless it is gone.
+    GameUI* LiveGameUI() const;
+
     ElementFinder mFindElement;
     engine::LifetimeWatch mGameUIWatch;
 };

@@ -58,13 +58,10 @@ std::optional<float> ReadDecimal(std::string_view field) {
     return value;
 }
 
-Element Placeholder(const std::string& id) {
-    return Element(id, -1, -1, -1, -1, "ui/" + id, 0, -1);
-}
-
 } // namespace
 
-UIPlacer::UIPlacer(std::string uiFilePath) : dataFileFolder(std::move(uiFilePath)) {
+UIPlacer::UIPlacer(std::string uiFilePath, std::vector<Element> builtIn)
+    : dataFileFolder(std::move(uiFilePath)), builtInLayout(std::move(builtIn)) {
     Instance = this;
 }
 
@@ -75,28 +72,8 @@ UIPlacer::~UIPlacer() {
 }
 
 std::vector<Element> UIPlacer::SetupUI() {
-    ElementList = load_from_file ? LoadFromFileDir(dataFileFolder) : LoadHardcodedUI();
+    ElementList = load_from_file ? LoadFromFileDir(dataFileFolder) : builtInLayout;
     return ElementList;
-}
-
-std::vector<Element> UIPlacer::LoadHardcodedUI() {
-    std::vector<Element> list{
-        Element("goals", 5, 56, 95, 56.5f, "ui/window", 0, -1),
-        Element("board", 13, 17, 87, 54, "", 7, 7),
-        Element("boosters", 26, 7.2f, 73, 16, "ui/window", 0, -1),
-        Element("bg_scene", 49, 66, 51, 75, "", -1, -1),
-    };
-    for (const char* id : {"score_popup", "rating_popup", "user_score", "score_top_bar", "score_bg",
-                           "score_icon", "score_bottom_bar", "settings_button"}) {
-        list.push_back(Placeholder(id));
-    }
-    for (int type = 1; type <= 6; ++type) {
-        list.push_back(Placeholder("grid_type_" + std::to_string(type)));
-    }
-    for (int type = 1; type <= 9; ++type) {
-        list.push_back(Placeholder("boss_grid_type_" + std::to_string(type)));
-    }
-    return list;
 }
 
 std::vector<Element> UIPlacer::LoadFromFileDir(std::string_view dir) {

@@ -8,8 +8,8 @@
 
 namespace OrbitUI {
 
-/// Produces the list of elements the UI is laid out from: the built-in layout, or a layout file
-/// of the layout folder chosen to fit the screen.
+/// Produces the list of elements the UI is laid out from: the scene's built-in layout, or a
+/// layout file of the layout folder chosen to fit the screen.
 ///
 /// A layout file is a text resource: a header line "<W>_<H>_<D>:" (the reduced aspect ratio and
 /// the diagonal in inches of the screens it was made for; the text before the colon is also its
@@ -18,7 +18,7 @@ namespace OrbitUI {
 /// path.
 class UIPlacer {
 public:
-    explicit UIPlacer(std::string uiFilePath);
+    explicit UIPlacer(std::string uiFilePath, std::vector<Element> builtIn = {});
     ~UIPlacer();
     UIPlacer(const UIPlacer&) = delete;
     UIPlacer& operator=(const UIPlacer&) = delete;
@@ -31,7 +31,6 @@ public:
     /// ElementList.
     std::vector<Element> SetupUI();
 
-    static std::vector<Element> LoadHardcodedUI();
     static std::vector<Element> LoadFromFileDir(std::string_view dir);
     /// The resource named by fileName up to its first "."; an empty list (and a log line) when
     /// there is none.
@@ -48,6 +47,8 @@ public:
 
     bool load_from_file = false;
     std::string dataFileFolder;
+    /// The layout the scene brings, used when no file is read.
+    std::vector<Element> builtInLayout;
     std::vector<Element> ElementList;
 };
 

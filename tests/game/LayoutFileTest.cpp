@@ -1,3 +1,4 @@
+#include "content/Layout.h"
 #include "engine/DebugLog.h"
 #include "engine/Screen.h"
 #include "ui/Element.h"
@@ -135,7 +136,7 @@ TEST(LayoutFileTest, WriterFormsReadBack) {
 }
 
 TEST(LayoutFileTest, BuiltInLayout) {
-    UIPlacer placer("ui_files/");
+    UIPlacer placer("ui_files/", content::BuiltInLayout());
     EXPECT_EQ(UIPlacer::Instance, &placer);
     std::vector<Element> list = placer.SetupUI();
     EXPECT_EQ(placer.ElementList.size(), list.size());

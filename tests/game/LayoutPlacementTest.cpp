@@ -1,3 +1,4 @@
+#include "content/Layout.h"
 #include "engine/DebugLog.h"
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
@@ -126,7 +127,8 @@ TEST_F(LayoutPlacementTest, BuiltInLayoutLandsOnItsPercentBoxesAtSeveralScreens)
             ASSERT_TRUE(factory.referenceResolution);
             // the canvas keeps the reference width; heights are shares of the reference height
             EXPECT_EQ(factory.referenceResolution->ToString(), "1080 x 1920");
-            factory.Build();
+            std::vector<Element> layout = content::BuiltInLayout();
+            factory.Build(layout);
 
             const float pixelsPerUnit = s.width / 1080.0f;
             struct Box {
@@ -155,7 +157,8 @@ TEST_F(LayoutPlacementTest, BoardGridLaysOutThePiecesAndTouchesFindTheirCells) {
     engine::Screen::SetSize(720, 1280, 300);
     LayoutScene ui;
     UIBuildFactory factory("ui_files/", ui.canvas);
-    factory.Build();
+    std::vector<Element> layout = content::BuiltInLayout();
+    factory.Build(layout);
     EXPECT_TRUE(engine::DebugLog::Contains("BOARD R A C 7, 7"));
 
     const OrbitGrid& grid = *ui.board->GetObject().GetComponent<OrbitGrid>();
@@ -330,6 +333,7 @@ TEST_F(LayoutPlacementTest, TheUIRootOfTheSceneReferencesFindsTheElements) {
     ui.goals->id = "elsewhere";
     auto* gameUI = root->AddComponent<GameUI>();
     gameUI->canvasMain = ui.canvas;
+    gameUI->builtInLayout = content::BuiltInLayout();
     gameUI->Reload();
     OrbitRefs::ui = gameUI;
 
