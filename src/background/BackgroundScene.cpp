@@ -9,8 +9,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/SpriteRenderer.h"
-#include "shell/OrbitAPI.h"
 #include "stage/CameraWrapper.h"
+#include "stage/GameHost.h"
 #include "stage/OrbitConstants.h"
 #include "ui/UIUtils.h"
 
@@ -101,7 +101,7 @@ void SpaceBackgroundScene::SpawnPlanet() {
         newPlanet = nullptr;
         return;
     }
-    const int level = OrbitAPI::Instance ? OrbitAPI::Instance->GetLevel() : 0;
+    const int level = GameHost::Instance ? GameHost::Instance->GetLevel() : 0;
     const int count = static_cast<int>(planets.size());
     const int index = ((level % count) + count) % count;
     const float scale = static_cast<float>(engine::Random::Range(planetSize.x, planetSize.y - 1));

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "presentation/AnimUtils.h"
 #include "presentation/BoosterContainer.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
 #include "ui/OrbitImage.h"
@@ -131,8 +131,8 @@ void BoosterManager::AddToBooster(int typeID, int amount, bool isIncremental) {
     if (!booster) {
         CreateBooster(typeID);
         booster = tray->Find(typeID);
-        if (tutorialSystem && OrbitAPI::Instance) {
-            OrbitAPI::Instance->StartRoutine(tutorialSystem->StartBoosterTutorial(typeID));
+        if (tutorialSystem && GameHost::Instance) {
+            GameHost::Instance->StartRoutine(tutorialSystem->StartBoosterTutorial(typeID));
         }
     }
     if (booster) {
@@ -164,8 +164,8 @@ BoosterManager::ConvertToBoosterReward(const std::vector<MatchType>& matchTypes,
         reward.centerIndexOfMatch = spawnPositions.front();
     }
     for (BoosterType type : reward.boosters) {
-        if (OrbitAPI::Instance) {
-            OrbitAPI::Instance->StartRoutine(
+        if (GameHost::Instance) {
+            GameHost::Instance->StartRoutine(
                 AnimateBoosterCreation(type, reward.centerIndexOfMatch));
         } else {
             // No host for the fly-in: the booster still counts.

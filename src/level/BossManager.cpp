@@ -13,7 +13,7 @@
 #include "presentation/Board.h"
 #include "presentation/Boss.h"
 #include "presentation/Piece.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
@@ -36,8 +36,8 @@ BoardManager* Board() {
 }
 
 void SetInputActive(bool active) {
-    if (OrbitAPI::Instance) {
-        OrbitAPI::Instance->SetInputActive(active);
+    if (GameHost::Instance) {
+        GameHost::Instance->SetInputActive(active);
     }
 }
 

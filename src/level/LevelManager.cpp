@@ -23,7 +23,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitConstants.h"
 #include "tutorial/CutSceneManager.h"
@@ -42,8 +42,8 @@ BoardManager* BoardModel() {
 }
 
 void SetInputActive(bool active) {
-    if (OrbitAPI::Instance) {
-        OrbitAPI::Instance->SetInputActive(active);
+    if (GameHost::Instance) {
+        GameHost::Instance->SetInputActive(active);
     }
 }
 
@@ -182,8 +182,8 @@ bool LevelManager::IsLevelWon() const {
 }
 
 void LevelManager::AnimateInvalidSwap(engine::Vector2 startInput, engine::Vector2 endInput) {
-    if (OrbitAPI::Instance) {
-        OrbitAPI::Instance->StartRoutine(AnimateSwap(startInput, endInput));
+    if (GameHost::Instance) {
+        GameHost::Instance->StartRoutine(AnimateSwap(startInput, endInput));
     }
 }
 
@@ -316,15 +316,15 @@ engine::Routine LevelManager::Update() {
         mIsLevelEnding = true;
         co_await RestartLevel();
         mIsLevelEnding = false;
-        if (OrbitAPI::Instance) {
-            OrbitAPI::Instance->SaveGame();
+        if (GameHost::Instance) {
+            GameHost::Instance->SaveGame();
         }
     } else if (IsLevelWon()) {
         mIsLevelEnding = true;
         co_await NextLevel();
         mIsLevelEnding = false;
-        if (OrbitAPI::Instance) {
-            OrbitAPI::Instance->SaveGame();
+        if (GameHost::Instance) {
+            GameHost::Instance->SaveGame();
         }
     } else {
         if (IsBossLevel()) {

@@ -26,7 +26,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgressManager.h"
 #include "shell/AdManager.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitConstants.h"
 #include "tutorial/TutorialSystem.h"
@@ -44,14 +44,14 @@ const std::string LevelManager::BOSS_RESTART_BOARD = "7,7\n"
 namespace {
 
 void SetInputActive(bool active) {
-    if (OrbitAPI::Instance) {
-        OrbitAPI::Instance->SetInputActive(active);
+    if (GameHost::Instance) {
+        GameHost::Instance->SetInputActive(active);
     }
 }
 
 /// A level-end window must not be left without a way to close it.
 void KeepInputOn() {
-    OrbitAPI* api = OrbitAPI::Instance;
+    GameHost* api = GameHost::Instance;
     if (api && api->inputSystem && !api->inputSystem->ActiveSelf()) {
         api->SetInputActive(true);
     }
@@ -111,9 +111,9 @@ engine::Routine LevelManager::NextLevel() {
     co_await WaitForTutorial();
     playerProgressManager->UpdateLevel(1, true);
     co_await ShowLevelCompleteUI(GetScore());
-    if (ShouldShowAd() && OrbitAPI::Instance) {
+    if (ShouldShowAd() && GameHost::Instance) {
         // The next level starts while the ad shows.
-        OrbitAPI::Instance->StartRoutine(AdManager::ShowInterstitialAd());
+        GameHost::Instance->StartRoutine(AdManager::ShowInterstitialAd());
     }
     visualBoardManager->HighlightPieces(false);
     if (!IsBossLevel()) {
@@ -219,8 +219,8 @@ engine::Routine LevelManager::RunBossBattle(int level) {
         }
     }
     QueueLevelSetUp(std::move(packets));
-    if (OrbitAPI::Instance) {
-        co_await OrbitAPI::Instance->WaitForMainMenuToClose();
+    if (GameHost::Instance) {
+        co_await GameHost::Instance->WaitForMainMenuToClose();
     }
     while (ui && ui->windowSplashScreen && ui->windowSplashScreen->IsOpen()) {
         co_await engine::EndOfFrame{};

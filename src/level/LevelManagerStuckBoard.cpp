@@ -12,7 +12,7 @@
 #include "input/UserExperienceManager.h"
 #include "presentation/BoardNotice.h"
 #include "presentation/VisualBoardManager.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -109,8 +109,8 @@ engine::Routine LevelManager::ShuffleIfStuck() {
         ui ? ui->GetObject().GetComponentInChildren<OrbitUI::BoardNotice>(true) : nullptr;
     if (notice) {
         engine::Routine show = ShowBriefly(notice, NO_MOVES_TEXT, NO_MOVES_NOTICE_SECONDS);
-        if (OrbitAPI::Instance) {
-            OrbitAPI::Instance->StartRoutine(std::move(show));
+        if (GameHost::Instance) {
+            GameHost::Instance->StartRoutine(std::move(show));
         } else {
             engine::RoutineRunner::Default().Start(std::move(show));
         }

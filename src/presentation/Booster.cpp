@@ -19,7 +19,7 @@
 #include "presentation/RunningLevel.h"
 #include "presentation/VisualBoardManager.h"
 #include "save/BoosterSaveState.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitRefs.h"
 #include "ui/OrbitImage.h"
@@ -32,18 +32,18 @@ namespace OrbitUI {
 namespace {
 
 Board* TheBoard() {
-    if (OrbitAPI::Instance && OrbitAPI::Instance->ui && OrbitAPI::Instance->ui->board) {
-        return OrbitAPI::Instance->ui->board;
+    if (GameHost::Instance && GameHost::Instance->ui && GameHost::Instance->ui->board) {
+        return GameHost::Instance->ui->board;
     }
     return OrbitRefs::ui ? OrbitRefs::ui->board : nullptr;
 }
 
 int CurrentLevel() {
-    return OrbitAPI::Instance ? OrbitAPI::Instance->GetLevel() : 0;
+    return GameHost::Instance ? GameHost::Instance->GetLevel() : 0;
 }
 
 bool IsBoardInPlay() {
-    return !OrbitAPI::Instance || OrbitAPI::Instance->IsBoardInPlay();
+    return !GameHost::Instance || GameHost::Instance->IsBoardInPlay();
 }
 
 UserExperienceManager* UserExperience() {
@@ -223,7 +223,7 @@ void Booster::OnMouseReleased() {
     HideHighlightedPiece();
     levelWhenReleased = CurrentLevel();
     const RunningLevel* level =
-        OrbitAPI::Instance ? OrbitAPI::Instance->GetRunningLevel() : nullptr;
+        GameHost::Instance ? GameHost::Instance->GetRunningLevel() : nullptr;
     if (VisualBoardManager* boardView = level ? level->BoardView() : nullptr) {
         boardView->HighlightPieces(false);
     }
@@ -236,8 +236,8 @@ void Booster::OnMouseReleased() {
             GetBoardIntersection(touch.XY());
         }
         if (!IsInputValid() || !IsBoardInPlay()) {
-            if (OrbitAPI::Instance) {
-                OrbitAPI::Instance->SetInputActive(true);
+            if (GameHost::Instance) {
+                GameHost::Instance->SetInputActive(true);
             }
         } else {
             UseOnBoard();
@@ -255,7 +255,7 @@ bool Booster::UseOnBoard() {
     const std::vector<engine::Vector2> cells = FindBoosterBoardIndices();
     BoardManager* boards = GameManager::Current<BoardManager>(ManagerTypes::BOARD);
     UserExperienceManager* ue = UserExperience();
-    if (cells.empty() || !boards || !ue || !OrbitAPI::Instance) {
+    if (cells.empty() || !boards || !ue || !GameHost::Instance) {
         return false;
     }
     std::vector<BoardPoint> indices;
@@ -269,7 +269,7 @@ bool Booster::UseOnBoard() {
         // Nothing came off the board: the booster is kept.
         return false;
     }
-    OrbitAPI::Instance->ProcessBoardMoves(packets, *ue, true);
+    GameHost::Instance->ProcessBoardMoves(packets, *ue, true);
     Add(-1, true);
     return true;
 }

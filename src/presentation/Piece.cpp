@@ -15,7 +15,7 @@
 #include "presentation/Board.h"
 #include "presentation/OrbitGridType.h"
 #include "presentation/RunningLevel.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitRefs.h"
 #include "ui/OrbitGrid.h"
@@ -46,7 +46,7 @@ BoardPoint ToBoardPoint(engine::Vector2 v) {
 } // namespace
 
 void Piece::Start() {
-    orbitAPI = OrbitAPI::Instance;
+    host = GameHost::Instance;
     if (sheenImage) {
         sheenStartLocations = sheenImage->LocalPosition();
     }
@@ -225,8 +225,8 @@ bool Piece::SubmitSwap(engine::Vector2 start, engine::Vector2 end) {
     BoardPacketList packets;
     board->DoSwap(ToBoardPoint(start), ToBoardPoint(end), packets);
     UserExperienceManager* ue = UserExperience();
-    if (orbitAPI && ue) {
-        orbitAPI->ProcessBoardMoves(packets, *ue, false);
+    if (host && ue) {
+        host->ProcessBoardMoves(packets, *ue, false);
     }
     return !packets.empty();
 }
@@ -248,9 +248,9 @@ void Piece::OnMousePressed() {
     ShowHighlight(HIGHLIGHT_PRESSED);
     localAnchorPos = engine::Vector3{};
     DisplayPossibleMoves();
-    if (orbitAPI) {
-        orbitAPI->StopIdleAnimation();
-        orbitAPI->ResetHintTimer();
+    if (host) {
+        host->StopIdleAnimation();
+        host->ResetHintTimer();
     }
     // The tap sound ("pieceTap") is the audio manager's to play; it joins with the settings.
 }
@@ -260,8 +260,8 @@ bool Piece::OnMouseReleased(engine::Vector2 mousePosition) {
         return false;
     }
     isSwapable = false;
-    if (orbitAPI) {
-        orbitAPI->SetInputActive(false);
+    if (host) {
+        host->SetInputActive(false);
     }
     localAnchorPos = engine::Vector3{};
     const bool matched = CheckForMatches(mousePosition);
@@ -270,8 +270,8 @@ bool Piece::OnMouseReleased(engine::Vector2 mousePosition) {
         const engine::Vector2 current = TouchPosition(startTouchPos);
         endInput = ConvertDirToBoardIndex(GetSwipeDirectionCardinalDirs(startTouchPos, current),
                                           startInput);
-        if (orbitAPI) {
-            orbitAPI->AnimateInvalidSwap(startInput, endInput);
+        if (host) {
+            host->AnimateInvalidSwap(startInput, endInput);
         }
     }
     ResetInputStates();
@@ -332,13 +332,13 @@ engine::Vector2 Piece::TouchPosition(engine::Vector2 fallback) {
 
 bool Piece::IsBossLevel() const {
     // Without a level manager (before the first level starts) every level is a normal one.
-    const OrbitAPI* api = orbitAPI ? orbitAPI : OrbitAPI::Instance;
+    const GameHost* api = host ? host : GameHost::Instance;
     const RunningLevel* level = api ? api->GetRunningLevel() : nullptr;
     return level && level->IsBossLevel();
 }
 
 bool Piece::IsBoardInPlay() const {
-    return !orbitAPI || orbitAPI->IsBoardInPlay();
+    return !host || host->IsBoardInPlay();
 }
 
 } // namespace OrbitUI

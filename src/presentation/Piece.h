@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class OrbitAPI;
+class GameHost;
 
 namespace engine {
 class Image;
@@ -53,7 +53,7 @@ public:
     engine::Vector3 sheenStartLocations;
     engine::Vector3 sheenEndLocation;
     OrbitGrid* grid = nullptr;
-    OrbitAPI* orbitAPI = nullptr;
+    GameHost* host = nullptr;
     engine::Text* debugLabel = nullptr;
 
     void FixMissingLinks();

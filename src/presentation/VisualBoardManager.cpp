@@ -29,7 +29,7 @@
 #include "presentation/RunningLevel.h"
 #include "progress/PlayerProgress.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitConstants.h"
 #include "stage/OrbitRefs.h"
@@ -133,7 +133,7 @@ VisualBoardManager::VisualBoardManager(RunningLevel* levelManager_, GameUI* game
 VisualBoardManager::~VisualBoardManager() = default;
 
 void VisualBoardManager::Init() {
-    orbitAPI = OrbitAPI::Instance;
+    host = GameHost::Instance;
     queue.clear();
     removedPieces.clear();
     currentPacketsProcessing.clear();
@@ -168,15 +168,16 @@ engine::Routine VisualBoardManager::WaitForAnimation() {
 }
 
 void VisualBoardManager::SetInputActive(bool isActive) {
-    if (orbitAPI) {
-        orbitAPI->SetInputActive(isActive);
+    if (host) {
+        host->SetInputActive(isActive);
     }
 }
 
 void VisualBoardManager::StartOnHost(engine::Routine routine) {
     // Grouped with the facade's routines (stopped with them), and dropped when this goes.
-    const void* host = orbitAPI ? static_cast<const void*>(orbitAPI) : this;
-    engine::RoutineRunner::Default().Start(std::move(routine), mLifetime.Watch(), host);
+    const void* owner = host ? static_cast<const void*>(static_cast<engine::Component*>(host))
+                             : static_cast<const void*>(this);
+    engine::RoutineRunner::Default().Start(std::move(routine), mLifetime.Watch(), owner);
 }
 
 void VisualBoardManager::PlaySound(const char* name) {

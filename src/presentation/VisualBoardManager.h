@@ -18,7 +18,7 @@ class BoardMessageCreateNewBoard;
 class GameEffects;
 class GameUI;
 class RunningLevel;
-class OrbitAPI;
+class GameHost;
 class UserExperienceManager;
 
 namespace OrbitUI {
@@ -112,7 +112,7 @@ public:
     engine::Routine FlyToGoal(std::string goalID, int typeID, engine::Vector3 position);
 
     UserExperienceManager* ueManager = nullptr;
-    OrbitAPI* orbitAPI = nullptr;
+    GameHost* host = nullptr;
     engine::RingQueue<BoardMove> queue;
     engine::RingQueue<OrbitUI::Piece*> removedPieces;
     GameUI* gameUI = nullptr;

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "presentation/Piece.h"
 #include "progress/PlayerProgress.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ engine::Routine PlayerProgressManager::PlayScoreEffect(std::vector<OrbitUI::Piec
     PlayerProgressEffects& fx = *ppEffects;
     fx.PlayCoinEffect(removedPieces);
     const int perPiece = points / std::max(static_cast<int>(removedPieces.size()), 1);
-    OrbitAPI* host = OrbitAPI::Instance;
+    GameHost* host = GameHost::Instance;
     for (const OrbitUI::Piece* piece : removedPieces) {
         if (!piece) {
             continue;

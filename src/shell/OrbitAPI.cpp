@@ -32,6 +32,7 @@ OrbitAPI::~OrbitAPI() {
 }
 
 void OrbitAPI::Awake() {
+    GameHost::Awake();
     Instance = this;
     // The developer switch that lets saved values reach the device's store.
     GameSave::sSaveGameState = DebugSettingsManager::Current().SAVE_GAME_STATE;

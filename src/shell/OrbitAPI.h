@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "save/PlayerSaveState.h"
+#include "stage/GameHost.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,7 @@ class UserExperienceManager;
 /// The facade through which the game starts and the views reach the game logic, the host of the
 /// routines of the plain-object parts, and the owner of the main loop. One per scene, reachable
 /// through Instance.
-class OrbitAPI : public engine::Component {
+class OrbitAPI : public GameHost {
 public:
     /// One run of the level flow's per-cycle routine.
     using LevelCycle = std::function<engine::Routine()>;
@@ -62,9 +63,7 @@ public:
     LevelManager* levelManager = nullptr;
     SettingsManager* settingsManager = nullptr;
     std::unique_ptr<OrbitUI::UIBuildFactory> uiBuildFactory;
-    GameUI* ui = nullptr;
     GameEffects* effects = nullptr;
-    engine::SceneObject* inputSystem = nullptr;
     bool isMenuClosing = false;
 
     /// Takes the UI root, the effects root and the input system from the scene references.
@@ -75,25 +74,25 @@ public:
 
     // --- facade ---
     int ProcessBoardMoves(const std::vector<BoardMessageSwapResponsePacket>& packets,
-                          UserExperienceManager& ueManager, bool isBooster);
-    void AnimateInvalidSwap(engine::Vector2 startIndex, engine::Vector2 endIndex);
-    int GetLevel() const;
+                          UserExperienceManager& ueManager, bool isBooster) override;
+    void AnimateInvalidSwap(engine::Vector2 startIndex, engine::Vector2 endIndex) override;
+    int GetLevel() const override;
     /// The level manager as the board's views see it; null before the start-up made it.
-    RunningLevel* GetRunningLevel() const;
+    RunningLevel* GetRunningLevel() const override;
     bool IsLevelWon() const;
     /// Whether a press on a piece or a booster may play (see LevelManager::IsBoardInPlay); true
     /// before any level runs.
-    bool IsBoardInPlay() const;
+    bool IsBoardInPlay() const override;
     bool IsLevelFailed() const;
     void UpdateBooster(int typeID, int amount, bool isIncremental);
     /// Coins won outside the board, added to the score (see LevelManager::AddCoinPrize).
     void AddCoinPrize(int coins);
     /// Switches every touch on or off; calls do not nest, the last one wins.
-    void SetInputActive(bool isActive);
+    void SetInputActive(bool isActive) override;
     void SkipTutorial();
-    void ResetHintTimer();
-    void StopIdleAnimation();
-    void SaveGame();
+    void ResetHintTimer() override;
+    void StopIdleAnimation() override;
+    void SaveGame() override;
     /// Clears every local preference, then the cloud saved game.
     void DeleteSaveGame();
     void ToggleActiveUIElements(int ignoreLayer);
@@ -139,7 +138,8 @@ public:
     engine::Routine EnableServices();
     /// Forever: one pass of the game core, then one run of the level cycle; never both at once.
     engine::Routine StartMainLoop();
-    engine::Routine WaitForMainMenuToClose();
+    engine::Routine WaitForMainMenuToClose() override;
+    OrbitUI::UIBuildFactory* UIFactory() const override { return uiBuildFactory.get(); }
 
     // --- sign-in ---
     void OnUserLoginSucceeded();

@@ -3,7 +3,7 @@
 #include "engine/DebugLog.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/OrbitRefs.h"
 #include "ui/OrbitImage.h"
 #include "ui/OrbitUIElement.h"
@@ -148,14 +148,14 @@ void GameUI::ToggleActiveElements(int ignoreLayer) {
 }
 
 void GameUI::RebuildUI() {
-    OrbitAPI* api = OrbitAPI::Instance;
-    if (!api || !api->uiBuildFactory) {
+    GameHost* api = GameHost::Instance;
+    if (!api || !api->UIFactory()) {
         engine::DebugLog::LogWarning("The UI cannot be rebuilt before it was first built");
         return;
     }
     const std::string file = OrbitRefs::uiBootstrapFilesDir +
                              OrbitUI::UIPlacer::GetClosestUIFile(OrbitRefs::uiBootstrapFilesDir);
     std::vector<OrbitUI::Element> elements = OrbitUI::UIPlacer::LoadUIFile(file);
-    api->uiBuildFactory->Build(elements);
+    api->UIFactory()->Build(elements);
     UpdateScreenSpacePos();
 }

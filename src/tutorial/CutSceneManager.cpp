@@ -11,7 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/OrbitAPI.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -55,7 +55,7 @@ OrbitUI::CutScene* CutSceneManager::LoadCutScene(int level) {
 }
 
 void CutSceneManager::MoveInPlanet() {
-    const int level = OrbitAPI::Instance ? OrbitAPI::Instance->GetLevel() : 0;
+    const int level = GameHost::Instance ? GameHost::Instance->GetLevel() : 0;
     if (level <= 0 && ui && ui->backgroundScene) {
         ui->backgroundScene->UpdateScene();
     }

@@ -29,8 +29,8 @@
 #include "presentation/BoosterContainer.h"
 #include "presentation/Piece.h"
 #include "presentation/VisualBoardManager.h"
-#include "shell/OrbitAPI.h"
 #include "stage/CameraWrapper.h"
+#include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "tutorial/OrbitBoardTutorial.h"
 #include "ui/OrbitWindow.h"
@@ -156,8 +156,8 @@ bool TutorialSystem::IsBoardBusy() const {
     }
     // Input the game switched off itself (a move on its way to the board, a level starting)
     // comes back when that is done, not when the tutorial ends.
-    if (OrbitAPI::Instance && OrbitAPI::Instance->inputSystem &&
-        !OrbitAPI::Instance->inputSystem->ActiveSelf()) {
+    if (GameHost::Instance && GameHost::Instance->inputSystem &&
+        !GameHost::Instance->inputSystem->ActiveSelf()) {
         return true;
     }
     if (levelManager) {
@@ -286,9 +286,9 @@ engine::Routine TutorialSystem::Run(Tutorial tutorial) {
     if (runner.Valid()) {
         // The runner plays as a routine of its own on the facade, so that a skip can stop it
         // by name and this one still finishes the tutorial.
-        if (OrbitAPI::Instance) {
+        if (GameHost::Instance) {
             const engine::RoutineHandle handle =
-                OrbitAPI::Instance->StartRoutine(std::move(runner), name);
+                GameHost::Instance->StartRoutine(std::move(runner), name);
             co_await engine::RoutineRunner::Default().WaitFor(handle);
         } else {
             co_await runner;
@@ -694,10 +694,10 @@ void TutorialSystem::RestoreBoard() {
 }
 
 void TutorialSystem::StopTutorial() {
-    if (OrbitAPI::Instance) {
-        OrbitAPI::Instance->StopRoutine("SwapTutorial");
-        OrbitAPI::Instance->StopRoutine("BoosterTutorial");
-        OrbitAPI::Instance->StopRoutine("BossTutorial");
+    if (GameHost::Instance) {
+        GameHost::Instance->StopRoutine("SwapTutorial");
+        GameHost::Instance->StopRoutine("BoosterTutorial");
+        GameHost::Instance->StopRoutine("BossTutorial");
     }
     // The runner that waited on the stopped routine finishes the tutorial: it is saved as seen
     // and the flags are cleared there.
@@ -758,7 +758,7 @@ bool TutorialSystem::SetBoard(const std::string& board) {
 }
 
 void TutorialSystem::SetInputActive(bool active) {
-    if (OrbitAPI::Instance) {
-        OrbitAPI::Instance->SetInputActive(active);
+    if (GameHost::Instance) {
+        GameHost::Instance->SetInputActive(active);
     }
 }
