@@ -85,13 +85,17 @@ engine::Engine::Options EngineOptions(const AppOptions& options, bool capture) {
     return result;
 }
 
-/// Gives the window its icon and its sides once they are painted, so that no frame waits for
-/// them.
+/// Paints the window's icon and its sides once the game runs, and gives them to the window when
+/// done: the launch never waits for them, and they take no time from the video's start.
 class WindowDressing : public engine::Component {
 public:
     engine::SdlBackend* window = nullptr;
-    std::future<engine::Bitmap> icon;
-    std::future<engine::Bitmap> fill;
+
+    void Start() override {
+        icon = std::async(std::launch::async,
+                          [] { return content::DesktopArt::AppIcon(WINDOW_ICON_SIZE); });
+        fill = std::async(std::launch::async, content::DesktopArt::SpaceFill);
+    }
 
     void Update() override {
         if (Ready(icon)) {
@@ -110,6 +114,9 @@ private:
         return picture.valid() &&
                picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
+
+    std::future<engine::Bitmap> icon;
+    std::future<engine::Bitmap> fill;
 };
 
 /// The game's scene with the facade added last, so that the seed, the speeds and the switches the
@@ -195,14 +202,9 @@ int RunGarden(const AppOptions& options) {
     PlayerSaveState::UsePreferenceStore(store);
     platform::GameServices services(OpenCloud(options, dir), ServicesModeOf(options));
     // The pictures and sounds are made on workers while the video opens: pictures are only
-    // pixels until first drawn, and the scene build waits for whatever is not done. The window's
-    // icon and sides are painted only if there is a window, and given to it when done.
+    // pixels until first drawn, and the scene build waits for whatever is not done.
     std::future<void> art = std::async(std::launch::async, content::Art::PaintOnce);
     std::future<void> sounds = std::async(std::launch::async, [] { content::Sounds::All(); });
-    const auto forWindow = options.headless ? std::launch::deferred : std::launch::async;
-    std::future<engine::Bitmap> icon =
-        std::async(forWindow, [] { return content::DesktopArt::AppIcon(WINDOW_ICON_SIZE); });
-    std::future<engine::Bitmap> fill = std::async(forWindow, content::DesktopArt::SpaceFill);
     int code = EXIT_FAILURE;
     {
         engine::Engine engine(EngineOptions(options, capture));
@@ -215,13 +217,18 @@ int RunGarden(const AppOptions& options) {
         services.SavedGames().answers = watched ? platform::SavedGamesClient::Answers::WHEN_READY
                                                 : platform::SavedGamesClient::Answers::NEXT_FRAME;
         platform::GameServices::Use(&services);
+        auto* window = dynamic_cast<engine::SdlBackend*>(&engine.GetBackend());
+        if (window && capture) {
+            // A capture shows the same frames on any machine: it has its pictures from the start.
+            window->SetIcon(content::DesktopArt::AppIcon(WINDOW_ICON_SIZE));
+            window->SetFill(content::DesktopArt::SpaceFill());
+        }
         BuildGame(engine.GetScene(), options, store);
-        if (auto* window = dynamic_cast<engine::SdlBackend*>(&engine.GetBackend())) {
-            auto* dressing =
-                engine.GetScene().CreateObject("WindowDressing")->AddComponent<WindowDressing>();
-            dressing->window = window;
-            dressing->icon = std::move(icon);
-            dressing->fill = std::move(fill);
+        if (window && !capture) {
+            engine.GetScene()
+                .CreateObject("WindowDressing")
+                ->AddComponent<WindowDressing>()
+                ->window = window;
         }
         code = RunFrames(engine, options, capture);
         services.FinishAnswers();
