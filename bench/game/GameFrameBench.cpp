@@ -20,6 +20,10 @@
 #include <ctime>
 #include <memory>
 
+extern "C" __attribute__((noinline)) void orbit_measure_game_frame(engine::Engine* engine) {
+    engine->RunFrame();
+}
+
 namespace {
 
 using benchgame::BenchGame;
@@ -90,17 +94,20 @@ void BM_GameFrameEveryPieceMoving(benchmark::State& state) {
     PieceMotion motion;
     long framesRun = 0;
     size_t quads = 0;
+    size_t drawCalls = 0;
     double cpu = 0;
     for (auto _ : state) {
         const FrameCost cost = NextFrameWithEveryPieceMoving(game, motion, framesRun);
         state.SetIterationTime(cost.wall);
         cpu += cost.cpu;
         quads += game.Engine().LastDrawList().QuadCount();
+        drawCalls += game.Engine().GetRenderer().Stats().drawCalls;
     }
     state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
     state.counters["moves"] = static_cast<double>(game.Moves());
     state.counters["frames_run"] = static_cast<double>(framesRun);
     state.counters["quads"] = static_cast<double>(quads) / state.iterations();
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / state.iterations();
     state.counters["tweens"] = static_cast<double>(engine::TweenManager::Default().Count());
 }
 BENCHMARK(BM_GameFrameEveryPieceMoving)
@@ -136,6 +143,38 @@ void BM_GameFrameBareQuads(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(bare->Quads());
 }
 BENCHMARK(BM_GameFrameBareQuads)->Unit(benchmark::kMicrosecond);
+
+/// The game's own share of the frames of a cascade: update and draw list without a driver (and
+/// without text rasterising). Every frame goes through orbit_measure_game_frame, for callgrind:
+///   valgrind --tool=callgrind --toggle-collect=orbit_measure_game_frame ...
+void BM_GameFrameOwnWork(benchmark::State& state) {
+    BenchGame game(BenchGame::Renderer::HEADLESS);
+    if (!game.Playing()) {
+        state.SkipWithError("the game did not reach its main loop");
+        return;
+    }
+    game.Engine().KeepDrawList(true);
+    PieceMotion motion;
+    long framesRun = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        for (;;) {
+            game.KeepPlaying();
+            const double before = ThreadCpuSeconds();
+            orbit_measure_game_frame(&game.Engine());
+            const double after = ThreadCpuSeconds();
+            ++framesRun;
+            if (motion.Moved(*game.Scene().board) == 49) {
+                cpu += after - before;
+                break;
+            }
+        }
+    }
+    state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
+    state.counters["frames_run"] = static_cast<double>(framesRun);
+    state.counters["quads"] = game.Engine().LastDrawList().QuadCount();
+}
+BENCHMARK(BM_GameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 /// Heap allocations of playback frames after a short warm-up of twenty moves, counted only while a
 /// move plays. Pools still grow now and then here, when a cascade keeps more tweens, routines or

@@ -242,6 +242,85 @@ TEST(Engine, AHeadlessRunThatShowsNothingBuildsNoDrawListUnlessAsked) {
     EXPECT_EQ(engine.FramesDrawn(), 1);
 }
 
+namespace {
+
+/// The quads of a frame in drawing order: the red byte of each (which image it is) and the output
+/// x of its left edge.
+std::vector<std::pair<int, float>> DrawnQuads(const Engine& engine) {
+    std::vector<std::pair<int, float>> quads;
+    const auto& vertices = engine.LastDrawList().Vertices();
+    for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
+        quads.emplace_back(vertices[i].r, vertices[i].x);
+    }
+    return quads;
+}
+
+SceneObject* AddBox(Scene& scene, SceneObject* parent, float x, int red) {
+    SceneObject* box = scene.CreateRectObject("box", parent);
+    RectTransform* rect = box->GetRectTransform();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetPivot({0, 0});
+    rect->SetAnchoredPosition({x, 10});
+    rect->SetSizeDelta({10, 10});
+    if (red > 0) {
+        box->AddComponent<Image>()->SetColor(Color(red / 255.0f, 0, 0));
+    }
+    return box;
+}
+
+} // namespace
+
+// Frames keep what they worked out (world matrices, which objects draw and in what order) while
+// nothing changes: every kind of change must still reach the next frame.
+TEST(Engine, SteadyFramesFollowEveryChangeOfTheTree) {
+    Engine engine(std::make_unique<HeadlessBackend>());
+    engine.KeepDrawList(true);
+    Scene& scene = engine.GetScene();
+    SceneObject* canvas = AddCanvas(scene);
+    SceneObject* left = AddBox(scene, canvas, 0, 0);
+    SceneObject* right = AddBox(scene, canvas, 100, 0);
+    SceneObject* a = AddBox(scene, left, 0, 10);
+    SceneObject* b = AddBox(scene, left, 20, 20);
+    engine.RunFrames(3);
+    const auto steady = DrawnQuads(engine);
+    ASSERT_EQ(steady.size(), 2u);
+    const float x0 = steady[0].second;
+    using Quads = std::vector<std::pair<int, float>>;
+    EXPECT_EQ(steady, (Quads{{10, x0}, {20, x0 + 20}}));
+
+    left->GetRectTransform()->SetAnchoredPosition({30, 10});
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{10, x0 + 30}, {20, x0 + 50}})) << "a parent moved";
+
+    b->SetSiblingIndex(0);
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}, {10, x0 + 30}})) << "siblings reordered";
+
+    a->SetActive(false);
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}})) << "an object switched off";
+
+    a->SetActive(true);
+    b->GetComponent<Image>()->SetEnabled(false);
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{10, x0 + 30}})) << "one on, a component off";
+
+    a->SetParent(right, false);
+    b->GetComponent<Image>()->SetEnabled(true);
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}, {10, x0 + 100}})) << "moved to another parent";
+    right->GetRectTransform()->SetAnchoredPosition({110, 10});
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}, {10, x0 + 110}})) << "its new parent moved";
+
+    a->Destroy();
+    left->AddComponent<Image>()->SetColor(Color(30 / 255.0f, 0, 0));
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{30, x0 + 30}, {20, x0 + 50}}))
+        << "one destroyed, an image added under the parent's children";
+}
+
 TEST(GreyOverlay, GreysItsRectExceptTheHolesItIsGiven) {
     Engine engine(DrawingBackend(100));
     Scene& scene = engine.GetScene();

@@ -92,39 +92,78 @@ void SceneDrawer::Collect(SceneObject& object) {
         return;
     }
     if (Canvas* canvas = EnabledCanvas(object)) {
-        mCanvases.push_back(canvas); // its whole tree draws with the canvas
+        // its whole tree draws with the canvas
+        const std::size_t first = mSteps.size();
+        CollectCanvasTree(object);
+        mCanvasesInTree.push_back({canvas, first, mSteps.size() - first});
         return;
     }
     ForEachDrawable(object, [&](Drawable& d) {
-        mWorld.push_back({&d, object.Layer(), d.SortingOrder(), static_cast<int>(mWorld.size())});
+        mWorldInTree.push_back({&d, &object, 0, static_cast<int>(mWorldInTree.size())});
     });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         Collect(*object.Child(i));
     }
 }
 
-void SceneDrawer::DrawCanvasTree(SceneObject& object, DrawList& list) {
+void SceneDrawer::CollectCanvasTree(SceneObject& object) {
     if (!object.ActiveSelf()) {
         return;
     }
-    ForEachDrawable(object, [&](Drawable& d) { d.Draw(list); });
+    ForEachDrawable(object, [&](Drawable& d) { mSteps.push_back({&d, false}); });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawCanvasTree(*object.Child(i), list);
+        CollectCanvasTree(*object.Child(i));
     }
-    ForEachDrawable(object, [&](Drawable& d) { d.DrawAfterChildren(list); });
+    ForEachDrawable(object, [&](Drawable& d) {
+        if (d.HasDrawAfterChildren()) {
+            mSteps.push_back({&d, true});
+        }
+    });
+}
+
+void SceneDrawer::Refresh(const Scene& scene) {
+    if (&scene == mScene && Scene::TreeVersion() == mTreeVersion && !mPrune) {
+        return;
+    }
+    mScene = &scene;
+    mTreeVersion = Scene::TreeVersion();
+    mPrune = false;
+    mWorldInTree.clear();
+    mSteps.clear();
+    mCanvasesInTree.clear();
+    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
+        Collect(*scene.Root(i));
+    }
+}
+
+void SceneDrawer::DrawCanvas(const CanvasSteps& canvas, DrawList& list) {
+    for (std::size_t i = canvas.first; i < canvas.first + canvas.count; ++i) {
+        const Step& step = mSteps[i];
+        if (!step.afterChildren) {
+            step.drawable->Draw(list);
+        } else {
+            step.drawable->DrawAfterChildren(list);
+            mPrune = mPrune || !step.drawable->HasDrawAfterChildren();
+        }
+    }
 }
 
 void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
-    mWorld.clear();
-    mCanvases.clear();
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) {
-        Collect(*scene.Root(i));
+    Refresh(scene);
+    // Sorting orders may change from frame to frame without the tree changing.
+    mWorld.assign(mWorldInTree.begin(), mWorldInTree.end());
+    for (WorldItem& item : mWorld) {
+        item.order = item.drawable->SortingOrder();
     }
     std::sort(mWorld.begin(), mWorld.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    SortKeepingTies(mCanvases, [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
+    mCanvases.clear();
+    for (const CanvasSteps& canvas : mCanvasesInTree) {
+        mCanvases.push_back(&canvas);
+    }
+    SortKeepingTies(mCanvases, [](const CanvasSteps* a, const CanvasSteps* b) {
+        return a->canvas->SortingOrder() < b->canvas->SortingOrder();
     });
 
     std::vector<Camera*>& cameras = mCameras;
@@ -153,24 +192,24 @@ void SceneDrawer::Draw(const Scene& scene, DrawList& list) {
         }
         list.SetTransform(CameraMap(*camera));
         for (const WorldItem& item : mWorld) {
-            if ((camera->CullingMask() & (1 << item.layer)) != 0) {
+            if ((camera->CullingMask() & (1 << item.object->Layer())) != 0) {
                 item.drawable->Draw(list);
             }
         }
-        for (Canvas* canvas : mCanvases) {
-            if (canvas->RenderCamera() == camera) {
-                list.SetTransform(CanvasMap(*canvas));
-                DrawCanvasTree(canvas->GetObject(), list);
+        for (const CanvasSteps* steps : mCanvases) {
+            if (steps->canvas->RenderCamera() == camera) {
+                list.SetTransform(CanvasMap(*steps->canvas));
+                DrawCanvas(*steps, list);
             }
         }
         if (!wholeScreen) {
             list.PopClip();
         }
     }
-    for (Canvas* canvas : mCanvases) {
-        if (canvas->RenderCamera() == nullptr) {
+    for (const CanvasSteps* steps : mCanvases) {
+        if (steps->canvas->RenderCamera() == nullptr) {
             list.SetTransform(Affine2{});
-            DrawCanvasTree(canvas->GetObject(), list);
+            DrawCanvas(*steps, list);
         }
     }
     list.SetTransform(Affine2{});

@@ -2,6 +2,8 @@
 
 #include "engine/render/DrawList.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -27,18 +29,39 @@ public:
 private:
     struct WorldItem {
         Drawable* drawable;
-        int layer;
+        SceneObject* object;
         int order;
         int sequence;
     };
+    /// One call of a canvas tree's walk, kept between frames.
+    struct Step {
+        Drawable* drawable;
+        bool afterChildren;
+    };
+    struct CanvasSteps {
+        Canvas* canvas;
+        std::size_t first;
+        std::size_t count;
+    };
 
+    /// Walks the tree again when what it holds may have changed (Scene::TreeVersion): which
+    /// drawables are enabled and their hierarchy order. Everything else is read each frame.
+    void Refresh(const Scene& scene);
     void Collect(SceneObject& object);
-    void DrawCanvasTree(SceneObject& object, DrawList& list);
+    void CollectCanvasTree(SceneObject& object);
+    void DrawCanvas(const CanvasSteps& canvas, DrawList& list);
     static Affine2 CameraMap(const Camera& camera);
     static Affine2 CanvasMap(const Canvas& canvas);
 
+    const Scene* mScene = nullptr;
+    uint64_t mTreeVersion = 0;
+    /// Some step called an empty DrawAfterChildren: the next frame walks again without it.
+    bool mPrune = false;
+    std::vector<WorldItem> mWorldInTree;
     std::vector<WorldItem> mWorld;
-    std::vector<Canvas*> mCanvases;
+    std::vector<Step> mSteps;
+    std::vector<CanvasSteps> mCanvasesInTree;
+    std::vector<const CanvasSteps*> mCanvases;
     std::vector<Camera*> mCameras;
 };
 

@@ -185,8 +185,13 @@ class Drawable {
 public:
     virtual ~Drawable() = default;
     virtual void Draw(DrawList& list) = 0;
-    virtual void DrawAfterChildren(DrawList&) {}
+    // The empty default notes that it is empty, so the frame stops calling it.
+    virtual void DrawAfterChildren(DrawList&) { mNoDrawAfterChildren = true; }
     virtual int SortingOrder() const { return 0; }
+    bool HasDrawAfterChildren() const { return !mNoDrawAfterChildren; }
+
+private:
+    bool mNoDrawAfterChildren = false;
 };
 
 } // namespace engine

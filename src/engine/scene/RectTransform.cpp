@@ -17,10 +17,10 @@ Vector2 RectTransform::Size() const {
 }
 
 Rect RectTransform::GetRect() const {
-    if (mRectGeneration != sGeneration) {
+    if (mRectStale) {
         const Vector2 size = Size();
         mRectCache = {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
-        mRectGeneration = sGeneration;
+        mRectStale = false;
     }
     return mRectCache;
 }

@@ -19,7 +19,7 @@ enum class RectEdge { LEFT = 0, RIGHT = 1, TOP = 2, BOTTOM = 3 };
 /// parent that changes size moves and stretches its children along their anchors.
 class RectTransform : public Transform {
 public:
-    explicit RectTransform(SceneObject& owner) : Transform(owner) {}
+    explicit RectTransform(SceneObject& owner) : Transform(owner) { mIsRect = true; }
     bool IsRect() const override { return true; }
 
     Vector2 AnchorMin() const { return mAnchorMin; }
@@ -60,8 +60,8 @@ public:
         Changed();
     }
 
-    /// Lower-left corner relative to the pivot, and size, in local units; kept from the last call
-    /// until any transform changes.
+    /// Lower-left corner relative to the pivot, and size, in local units; kept until this
+    /// transform or one above it changes.
     Rect GetRect() const;
     Vector2 Size() const;
     /// Lower-left corner relative to the lower-left anchor, upper-right corner relative to the
@@ -99,7 +99,6 @@ private:
     float mZ = 0;
     Vector2 mSizeDelta{100, 100};
     mutable Rect mRectCache;
-    mutable uint64_t mRectGeneration = 0;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -128,7 +129,13 @@ public:
     /// Something that decides which components the per-frame passes visit, or in what order,
     /// has changed (a component enabled or disabled, an object moved in the hierarchy): the
     /// next pass collects its list again instead of reusing the last one.
-    void PassListChanged() { mPassListStale = true; }
+    void PassListChanged() {
+        mPassListStale = true;
+        ++sTreeVersion;
+    }
+    /// Bumped by every PassListChanged of any scene: what the frame draws, and in what order,
+    /// can only have changed when it moved (see SceneDrawer).
+    static uint64_t TreeVersion() { return sTreeVersion; }
 
 private:
     friend class SceneObject;
@@ -156,6 +163,7 @@ private:
     void SendToEnabled(void (Component::*hook)());
 
     static Scene* sActive;
+    static inline uint64_t sTreeVersion = 1;
 
     /// The last pass's list, kept while nothing changes which components it holds: a steady
     /// scene neither walks its tree nor allocates for its passes.

@@ -69,7 +69,7 @@ RectTransform& SceneObject::MakeRectTransform() {
     auto rt = std::make_unique<RectTransform>(*this);
     rt->CopyLocalFrom(*mTransform);
     mTransform = std::move(rt);
-    Transform::Changed(); // the children's rectangles now sit in this one
+    mTransform->Changed(); // the children's rectangles now sit in this one
     return *GetRectTransform();
 }
 
@@ -97,7 +97,7 @@ bool SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     std::unique_ptr<SceneObject> self = DetachFromSiblings();
     mParent = parent;
     (parent ? parent->mChildren : mScene->mRoots).push_back(std::move(self));
-    Transform::Changed();      // its world matrix and rectangle now follow another parent
+    mTransform->Changed();     // its world matrix and rectangle now follow another parent
     mScene->PassListChanged(); // its components now come in another place of the passes
 
     if (worldPositionStays) {

@@ -14,12 +14,27 @@ Matrix4x4 Transform::LocalMatrix() const {
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    if (mWorldGeneration != sGeneration) {
+    if (mWorldStale) {
         Transform* parent = Parent();
         mWorldCache = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-        mWorldGeneration = sGeneration;
+        mWorldStale = false;
     }
     return mWorldCache;
+}
+
+void Transform::Changed() {
+    mWorldStale = true;
+    mRectStale = mRectStale || mIsRect;
+    for (const auto& child : mOwner->mChildren) {
+        child->mTransform->MarkSubtreeStale();
+    }
+}
+
+void Transform::MarkSubtreeStale() {
+    if (mWorldStale && (mRectStale || !mIsRect)) {
+        return;
+    }
+    Changed();
 }
 
 Vector3 Transform::Position() const {

@@ -2,7 +2,6 @@
 
 #include "engine/Math.h"
 
-#include <cstdint>
 
 namespace engine {
 
@@ -53,8 +52,8 @@ public:
     /// The world scale as well as one vector can say it (exact unless a parent is both rotated
     /// and scaled unevenly).
     Vector3 LossyScale() const;
-    /// Kept from the last call until any transform changes: a draw pass then works out each
-    /// object's matrix once instead of once per descendant.
+    /// Kept until this transform or one above it changes: a steady object costs nothing to draw
+    /// again, and a moving one is worked out once however many descendants ask.
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
@@ -75,14 +74,11 @@ public:
     /// Rotates by Euler angles about the object's own axes (or the world's).
     void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
 
-    /// Marks every cached rectangle and world matrix stale: any change of a transform's values or
-    /// of an object's parent must call it.
-    static void Changed() { ++sGeneration; }
+    /// Marks the cached world matrix and rectangle of this transform and of everything under it
+    /// stale: any change of a transform's values or of an object's parent must call it.
+    void Changed();
 
 protected:
-    /// Bumped by every change; a cache is good while it carries the current value.
-    static inline uint64_t sGeneration = 1;
-
     /// Copies the local values of another transform (used when the kind of transform changes).
     void CopyLocalFrom(const Transform& other);
 
@@ -90,10 +86,16 @@ protected:
     Vector3 mLocalPosition;
     Quaternion mLocalRotation;
     Vector3 mLocalScale = Vector3::One();
+    bool mIsRect = false;
+    /// Set by Changed and cleared as a cache is worked out again, which asks the parent first:
+    /// so under a stale transform everything is stale too, and marking stops there.
+    mutable bool mWorldStale = true;
+    mutable bool mRectStale = true;
 
 private:
+    void MarkSubtreeStale();
+
     mutable Matrix4x4 mWorldCache;
-    mutable uint64_t mWorldGeneration = 0;
 };
 
 } // namespace engine
