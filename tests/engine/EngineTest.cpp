@@ -308,7 +308,8 @@ TEST(Engine, SteadyFramesFollowEveryChangeOfTheTree) {
     a->SetParent(right, false);
     b->GetComponent<Image>()->SetEnabled(true);
     engine.RunFrame();
-    EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}, {10, x0 + 100}})) << "moved to another parent";
+    EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}, {10, x0 + 100}}))
+        << "moved to another parent";
     right->GetRectTransform()->SetAnchoredPosition({110, 10});
     engine.RunFrame();
     EXPECT_EQ(DrawnQuads(engine), (Quads{{20, x0 + 50}, {10, x0 + 110}})) << "its new parent moved";

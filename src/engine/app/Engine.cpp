@@ -154,18 +154,22 @@ void Engine::Render(Renderer& renderer) {
     // A minimised window shows nothing: nothing is drawn until it is back (which asks a redraw).
     const bool shown = mBackend->IsVisible() || !mScreenshotPath.empty();
     if (shown) {
-        mDrawList.Begin(renderer.OutputWidth(), renderer.OutputHeight());
-        mDrawList.SetTextCache(renderer.Text());
-        mDrawer.Draw(*mScene, mDrawList);
+        mLastBuilt = mHaveOnScreen ? 1 - mOnScreen : 0;
+        DrawList& list = mDrawLists[mLastBuilt];
+        list.Begin(renderer.OutputWidth(), renderer.OutputHeight());
+        list.SetTextCache(renderer.Text());
+        mDrawer.Draw(*mScene, list);
     }
+    const DrawList& built = mDrawLists[mLastBuilt];
     const bool redraw = mBackend->TakeRedrawRequest();
-    const bool unchanged = !shown || (mHaveOnScreen && !redraw && mScreenshotPath.empty() &&
-                                      clear == mOnScreenClear && mDrawList.SameAs(mOnScreen));
+    const bool unchanged =
+        !shown || (mHaveOnScreen && !redraw && mScreenshotPath.empty() && clear == mOnScreenClear &&
+                   built.SameAs(mDrawLists[mOnScreen]));
     if (!unchanged) {
         renderer.BeginFrame(clear);
-        renderer.Draw(mDrawList);
+        renderer.Draw(built);
         renderer.EndFrame();
-        mOnScreen = mDrawList;
+        mOnScreen = mLastBuilt;
         mOnScreenClear = clear;
         mHaveOnScreen = true;
         mDrewLastFrame = true;

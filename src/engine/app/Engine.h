@@ -6,6 +6,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/sdl/SdlBackend.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,7 @@ public:
     HeadlessBackend* Headless();
     /// What the last frame drew. A renderer that shows nothing (headless) gets no draw list
     /// unless KeepDrawList asks for one.
-    const DrawList& LastDrawList() const { return mDrawList; }
+    const DrawList& LastDrawList() const { return mDrawLists[mLastBuilt]; }
     /// Builds every frame's draw list even for a renderer that shows nothing, for a test that
     /// reads what a frame would draw.
     void KeepDrawList(bool keep) { mKeepDrawList = keep; }
@@ -90,8 +91,11 @@ private:
 
     std::unique_ptr<Backend> mBackend;
     std::unique_ptr<Scene> mScene;
-    DrawList mDrawList;
-    DrawList mOnScreen;
+    /// The list on screen and the one the next frame is built in take turns, so a frame that
+    /// shows something new is kept for the comparison without being copied.
+    std::array<DrawList, 2> mDrawLists;
+    int mLastBuilt = 0;
+    int mOnScreen = 0;
     Color mOnScreenClear;
     bool mHaveOnScreen = false;
     SceneDrawer mDrawer;

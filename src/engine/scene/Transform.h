@@ -2,7 +2,6 @@
 
 #include "engine/Math.h"
 
-
 namespace engine {
 
 class SceneObject;

@@ -69,7 +69,9 @@ void Image::DrawGraphic(DrawList& list) {
             corners, {(local.x - full.x) / full.width, (local.y - full.y) / full.height});
     };
     const UvRect uv = mSprite ? mSprite->Uv() : UvRect{};
-    const std::shared_ptr<Texture> texture = mSprite ? mSprite->texture : nullptr;
+    // Borrowed, not copied: a copy costs two atomic counts per image per frame.
+    static const std::shared_ptr<Texture> NO_TEXTURE;
+    const std::shared_ptr<Texture>& texture = mSprite ? mSprite->texture : NO_TEXTURE;
 
     if (mType == ImageType::SIMPLE || mFillAmount >= 1) {
         const QuadCorners quad = {
