@@ -25,7 +25,6 @@
 #include "presentation/OrbitParticleSystem.h"
 #include "presentation/VisualBoardManager.h"
 #include "progress/PlayerProgressManager.h"
-#include "shell/AdManager.h"
 #include "stage/GameHost.h"
 #include "stage/GameUI.h"
 #include "stage/OrbitConstants.h"
@@ -113,7 +112,7 @@ engine::Routine LevelManager::NextLevel() {
     co_await ShowLevelCompleteUI(GetScore());
     if (ShouldShowAd() && GameHost::Instance) {
         // The next level starts while the ad shows.
-        GameHost::Instance->StartRoutine(AdManager::ShowInterstitialAd());
+        GameHost::Instance->ShowInterstitialAd();
     }
     visualBoardManager->HighlightPieces(false);
     if (!IsBossLevel()) {

@@ -13,6 +13,7 @@
 #include "presentation/VisualBoardManager.h"
 #include "save/GameSave.h"
 #include "save/PlayerSaveState.h"
+#include "shell/AdManager.h"
 #include "shell/SettingsManager.h"
 #include "stage/CameraWrapper.h"
 #include "stage/GameUI.h"
@@ -151,6 +152,10 @@ void OrbitAPI::StopIdleAnimation() {
         levelManager->visualBoardManager->idleFramesCount = 0;
         levelManager->visualBoardManager->StopIdleAnimations();
     }
+}
+
+void OrbitAPI::ShowInterstitialAd() {
+    StartRoutine(AdManager::ShowInterstitialAd());
 }
 
 void OrbitAPI::SaveGame() {

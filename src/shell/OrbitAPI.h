@@ -93,6 +93,7 @@ public:
     void ResetHintTimer() override;
     void StopIdleAnimation() override;
     void SaveGame() override;
+    void ShowInterstitialAd() override;
     /// Clears every local preference, then the cloud saved game.
     void DeleteSaveGame();
     void ToggleActiveUIElements(int ignoreLayer);

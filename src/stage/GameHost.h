@@ -43,6 +43,8 @@ public:
     virtual void ResetHintTimer() = 0;
     virtual void StopIdleAnimation() = 0;
     virtual void SaveGame() = 0;
+    /// Starts the interstitial ad on the host's routines, so what called it goes on meanwhile.
+    virtual void ShowInterstitialAd() = 0;
     virtual engine::Routine WaitForMainMenuToClose() = 0;
     /// The factory that built the UI; null before the first build.
     virtual OrbitUI::UIBuildFactory* UIFactory() const = 0;
