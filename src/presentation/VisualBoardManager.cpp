@@ -46,24 +46,10 @@ using OrbitUI::Piece;
 
 namespace {
 
-/// Filling pieces start this far above the top row.
-constexpr float FILL_DROP_HEIGHT = 150.0f;
-constexpr float LANDING_JELLY_AMOUNT = 0.1f;
-constexpr float FALL_JELLY_DURATION = 0.07f;
-constexpr float FILL_JELLY_DURATION = 0.1f;
-/// The jelly starts this long before the piece lands.
-constexpr float LANDING_JELLY_LEAD = 0.1f;
-/// Fills land bottom row first, this far apart.
-constexpr float FILL_STAGGER = 0.01f;
 constexpr float LAZY_SPRITE_INTERVAL = 0.05f;
-constexpr float HINT_JELLY_AMOUNT = 2.0f;
-constexpr float HINT_JELLY_DURATION = 0.35f;
 
 float SwapSpeed() {
     return OrbitConstants::Tuning().SWAP_SPEED;
-}
-float FallSpeed() {
-    return OrbitConstants::Tuning().FALL_SPEED;
 }
 float ShuffleSpeed() {
     return OrbitConstants::Tuning().SHUFFLE_SPEED;
@@ -362,7 +348,8 @@ engine::Routine VisualBoardManager::Fall(const BoardPieceAnimationData& animData
     if (!visualBoard) {
         co_return;
     }
-    const float speed = FallSpeed();
+    const OrbitConstants& tuning = OrbitConstants::Tuning();
+    const float speed = tuning.FALL_SPEED;
     engine::Sequence sequence = engine::Tweens::NewSequence();
     // Bottom row first: every source cell is read before a piece from above lands in it.
     const int rows = Rows();
@@ -380,10 +367,10 @@ engine::Routine VisualBoardManager::Fall(const BoardPieceAnimationData& animData
             sequence.Insert(0, AnimUtils::Animate(piece->GetTransform(), target, true, speed,
                                                   engine::Ease::OUT_BOUNCE));
             if (piece->image) {
-                sequence.Insert(speed - LANDING_JELLY_LEAD,
+                sequence.Insert(speed - tuning.LANDING_JELLY_LEAD,
                                 AnimUtils::AnimatedJellyScale(
-                                    piece->image->GetTransform(), LANDING_JELLY_AMOUNT,
-                                    FALL_JELLY_DURATION, engine::Ease::LINEAR, false));
+                                    piece->image->GetTransform(), tuning.LANDING_JELLY_AMOUNT,
+                                    tuning.FALL_JELLY_DURATION, engine::Ease::LINEAR, false));
             }
         }
     }
@@ -414,7 +401,8 @@ engine::Routine VisualBoardManager::Fill(const BoardPieceAnimationData& animData
     if (!visualBoard) {
         co_return;
     }
-    const float speed = FallSpeed();
+    const OrbitConstants& tuning = OrbitConstants::Tuning();
+    const float speed = tuning.FALL_SPEED;
     engine::Sequence sequence = engine::Tweens::NewSequence();
     const int rows = Rows();
     float t = 0.0f;
@@ -430,19 +418,19 @@ engine::Routine VisualBoardManager::Fill(const BoardPieceAnimationData& animData
             const int x = move.mEnd[0];
             visualBoard->SetPiece(piece, x, r);
             piece->GetTransform().SetLocalPosition(visualBoard->GetGridLocation(x, rows - 1) +
-                                                   engine::Vector3{0, FILL_DROP_HEIGHT, 0});
+                                                   engine::Vector3{0, tuning.FILL_DROP_HEIGHT, 0});
             piece->SetType(move.mEndType);
             sequence.Insert(t, AnimUtils::Animate(piece->GetTransform(),
                                                   visualBoard->GetGridLocation(x, r), true, speed,
                                                   engine::Ease::OUT_BOUNCE));
             piece->Hide(false);
             if (piece->image) {
-                sequence.Insert(t + speed - LANDING_JELLY_LEAD,
+                sequence.Insert(t + speed - tuning.LANDING_JELLY_LEAD,
                                 AnimUtils::AnimatedJellyScale(
-                                    piece->image->GetTransform(), LANDING_JELLY_AMOUNT,
-                                    FILL_JELLY_DURATION, engine::Ease::LINEAR, false));
+                                    piece->image->GetTransform(), tuning.LANDING_JELLY_AMOUNT,
+                                    tuning.FILL_JELLY_DURATION, engine::Ease::LINEAR, false));
             }
-            t += FILL_STAGGER;
+            t += tuning.FILL_STAGGER;
         }
     }
     co_await sequence.WaitForCompletion();
@@ -676,8 +664,9 @@ void VisualBoardManager::PlayHintAnimation() {
             }
         }
         if (piece->image) {
-            AnimUtils::AnimatedJellyScale(piece->image->GetTransform(), HINT_JELLY_AMOUNT,
-                                          HINT_JELLY_DURATION, engine::Ease::LINEAR, true);
+            const OrbitConstants& tuning = OrbitConstants::Tuning();
+            AnimUtils::AnimatedJellyScale(piece->image->GetTransform(), tuning.HINT_JELLY_AMOUNT,
+                                          tuning.HINT_JELLY_DURATION, engine::Ease::LINEAR, true);
         }
     }
     hintFramesCount = 0;

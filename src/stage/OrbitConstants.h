@@ -38,6 +38,19 @@ public:
     float BG_SHIP_SPEED = 2.0f;
     float BG_PLANET_SPEED = 1.0f;
     float BOOSTER_FLY_IN_SPEED = 0.5f;
+    /// Filling pieces start this far (reference pixels) above the top row.
+    float FILL_DROP_HEIGHT = 150.0f;
+    /// Fills land bottom row first, this many seconds apart.
+    float FILL_STAGGER = 0.01f;
+    /// A landing piece squashes by this share, starting this long before it lands, for the fall's
+    /// or the fill's seconds.
+    float LANDING_JELLY_AMOUNT = 0.1f;
+    float LANDING_JELLY_LEAD = 0.1f;
+    float FALL_JELLY_DURATION = 0.07f;
+    float FILL_JELLY_DURATION = 0.1f;
+    /// The hinted piece's wobble: its scale amount and seconds.
+    float HINT_JELLY_AMOUNT = 2.0f;
+    float HINT_JELLY_DURATION = 0.35f;
     /// Kept for the scene's sake; nothing reads it.
     int POPUP_THRESHOLD = 200;
     int MAX_FRAMES_UNTIL_IDLE = 200;
