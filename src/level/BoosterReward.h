@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "level/BoosterType.h"
+#include "presentation/BoosterType.h"
 
 #include <vector>
 

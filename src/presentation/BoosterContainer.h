@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Prefab.h"
 #include "engine/ui/PointerEvents.h"
-#include "level/BoosterType.h"
+#include "presentation/BoosterType.h"
 #include "ui/OrbitUIElement.h"
 
 #include <memory>
