@@ -3,8 +3,8 @@
 #include "engine/DebugLog.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "level/GoalHueristic.h"
 #include "presentation/Goal.h"
+#include "presentation/GoalLevelSource.h"
 #include "ui/SmoothHorizontalLayout.h"
 
 namespace OrbitUI {
