@@ -330,10 +330,14 @@ TEST_F(CloudSaveTest, ACloudThatNeverAnswersHoldsTheStartFiveSecondsAndItsLateAn
     EXPECT_EQ(game.Level().GetLevel(), 40);
 
     cloud->Release();
-    // The answers come at the first frames that find the work done; it is done now.
-    game.Services().SavedGames().Flush();
+    // The answers come at the first frames that find the work done. An answer can ask the worker
+    // for more, so each frame waits for what is queued: a slow machine then needs no more frames.
     ASSERT_TRUE(game.RunUntil(
-        [&] { return engine::DebugLog::Contains("savegame-: Deserializing " + older); }, 600));
+        [&] {
+            game.Services().SavedGames().Flush();
+            return engine::DebugLog::Contains("savegame-: Deserializing " + older);
+        },
+        600));
     game.Frames(5);
     EXPECT_EQ(game.Level().GetLevel(), 40);
     EXPECT_EQ(OrbitAPI::playerSaveState->GetInt("level"), 40);
