@@ -42,7 +42,11 @@ Vector3 RectTransform::LocalPosition() const {
 
 void RectTransform::SetLocalPosition(Vector3 position) {
     Vector2 ref = AnchorReference(ParentRect(), mAnchorMin, mAnchorMax, mPivot);
-    mAnchoredPosition = {position.x - ref.x, position.y - ref.y};
+    const Vector2 anchored{position.x - ref.x, position.y - ref.y};
+    if (Same(mAnchoredPosition, anchored) && Same(mZ, position.z)) {
+        return;
+    }
+    mAnchoredPosition = anchored;
     mZ = position.z;
     Changed();
 }

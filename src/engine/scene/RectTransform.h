@@ -23,42 +23,33 @@ public:
     bool IsRect() const override { return true; }
 
     Vector2 AnchorMin() const { return mAnchorMin; }
-    void SetAnchorMin(Vector2 v) {
-        mAnchorMin = v;
-        Changed();
-    }
+    void SetAnchorMin(Vector2 v) { Assign(mAnchorMin, v); }
     Vector2 AnchorMax() const { return mAnchorMax; }
-    void SetAnchorMax(Vector2 v) {
-        mAnchorMax = v;
-        Changed();
-    }
+    void SetAnchorMax(Vector2 v) { Assign(mAnchorMax, v); }
     /// Both anchors at once.
     void SetAnchors(Vector2 min, Vector2 max) {
+        if (Same(mAnchorMin, min) && Same(mAnchorMax, max)) {
+            return;
+        }
         mAnchorMin = min;
         mAnchorMax = max;
         Changed();
     }
     Vector2 Pivot() const { return mPivot; }
-    void SetPivot(Vector2 v) {
-        mPivot = v;
-        Changed();
-    }
+    void SetPivot(Vector2 v) { Assign(mPivot, v); }
     Vector2 AnchoredPosition() const { return mAnchoredPosition; }
-    void SetAnchoredPosition(Vector2 v) {
-        mAnchoredPosition = v;
-        Changed();
-    }
+    void SetAnchoredPosition(Vector2 v) { Assign(mAnchoredPosition, v); }
     Vector3 AnchoredPosition3D() const { return {mAnchoredPosition.x, mAnchoredPosition.y, mZ}; }
     void SetAnchoredPosition3D(Vector3 v) {
+        if (Same(mAnchoredPosition, v.XY()) && Same(mZ, v.z)) {
+            return;
+        }
         mAnchoredPosition = v.XY();
         mZ = v.z;
         Changed();
     }
     Vector2 SizeDelta() const { return mSizeDelta; }
-    void SetSizeDelta(Vector2 v) {
-        mSizeDelta = v;
-        Changed();
-    }
+    void SetSizeDelta(Vector2 v) { Assign(mSizeDelta, v); }
 
     /// Lower-left corner relative to the pivot, and size, in local units; kept until this
     /// transform or one above it changes.

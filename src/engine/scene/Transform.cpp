@@ -55,8 +55,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion rotation) {
     Transform* parent = Parent();
-    mLocalRotation = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
-    Changed();
+    SetLocalRotation(parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation);
 }
 
 Vector3 Transform::LossyScale() const {

@@ -2,6 +2,8 @@
 
 #include "engine/Math.h"
 
+#include <cstring>
+
 namespace engine {
 
 class SceneObject;
@@ -22,22 +24,13 @@ public:
 
     // --- local ---
     virtual Vector3 LocalPosition() const { return mLocalPosition; }
-    virtual void SetLocalPosition(Vector3 position) {
-        mLocalPosition = position;
-        Changed();
-    }
+    virtual void SetLocalPosition(Vector3 position) { Assign(mLocalPosition, position); }
     Quaternion LocalRotation() const { return mLocalRotation; }
-    void SetLocalRotation(Quaternion rotation) {
-        mLocalRotation = rotation;
-        Changed();
-    }
+    void SetLocalRotation(Quaternion rotation) { Assign(mLocalRotation, rotation); }
     Vector3 LocalEulerAngles() const { return mLocalRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return mLocalScale; }
-    void SetLocalScale(Vector3 scale) {
-        mLocalScale = scale;
-        Changed();
-    }
+    void SetLocalScale(Vector3 scale) { Assign(mLocalScale, scale); }
     /// Parent space from local space.
     Matrix4x4 LocalMatrix() const;
 
@@ -78,6 +71,19 @@ public:
     void Changed();
 
 protected:
+    /// Bit for bit the same value: setting it again changes nothing, not even the sign of a zero.
+    template <class T> static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    /// Writes a value and marks the caches stale, unless it holds that value already: a layout
+    /// set again each frame keeps what was worked out from it.
+    template <class T> void Assign(T& field, const T& value) {
+        if (!Same(field, value)) {
+            field = value;
+            Changed();
+        }
+    }
+
     /// Copies the local values of another transform (used when the kind of transform changes).
     void CopyLocalFrom(const Transform& other);
 
