@@ -24,8 +24,6 @@ namespace {
 constexpr int ADS_SORTING_ORDER = 15;
 constexpr float BANNER_HEIGHT = 160;
 constexpr float BANNER_MARGIN = 16;
-const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
-const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
 
 void SetShown(SceneObject* object, bool shown) {
     if (object && object->ActiveSelf() != shown) {
@@ -41,8 +39,7 @@ SceneObject* BuildBanner(engine::Scene& scene, SceneObject* root) {
     Picture(Place(scene, "Ship", banner, {0, 0.5f}, {30, 0}, {170, 90}), Art::SHIP)
         ->SetPreserveAspect(true);
     Label(Place(scene, "Title", banner, {0, 0.5f}, {220, 24}, {780, 60}),
-          "Orbit Garden: new planets every mission", 35, Color::FromBytes(60, 30, 10),
-          engine::TextAlignH::LEFT);
+          "Orbit Garden: new planets every mission", 35, TEXT_DARK, engine::TextAlignH::LEFT);
     Label(Place(scene, "Line", banner, {0, 0.5f}, {220, -28}, {780, 50}),
           "Rescue every animal and collect your boosters!", 30, Color::FromBytes(90, 50, 20),
           engine::TextAlignH::LEFT);

@@ -25,9 +25,6 @@ namespace content {
 
 namespace {
 
-const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
-const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
-const Color TEXT_DARK = Color::FromBytes(60, 30, 10);
 const Color SWITCH_ON = Color::FromBytes(90, 210, 120);
 const Color SWITCH_OFF = Color::FromBytes(110, 105, 150);
 

@@ -24,7 +24,6 @@ namespace content {
 
 namespace {
 
-const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
 /// Above the goals row, over the space scene (or the boss), clear of the board.
 const Vector3 TEXT_HIGH{0, 1350, 0};
 

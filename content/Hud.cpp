@@ -28,8 +28,6 @@ namespace content {
 
 namespace {
 
-const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
-const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
 /// The board's lower edge, as a share of the screen's height.
 constexpr float BOARD_BOTTOM = layout::BOARD.minY / 100;
 
@@ -297,7 +295,7 @@ WindowParts BuildWindowParts(Scene& scene, SceneObject* parent, const std::strin
     Image* buttonImage = Picture(buttonObject, Art::BUTTON);
     buttonImage->SetRaycastTarget(true);
     w.button = buttonObject->AddComponent<Button>();
-    Label(Fill(scene, "Label", buttonObject), buttonText, 56, Color::FromBytes(60, 30, 10));
+    Label(Fill(scene, "Label", buttonObject), buttonText, 56, TEXT_DARK);
     return w;
 }
 

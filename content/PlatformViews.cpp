@@ -29,9 +29,6 @@ constexpr float STRIP_MARGIN = 40;
 // Below the progress panel, so level, score and moves stay readable.
 constexpr float STRIP_TOP = 215;
 constexpr float STRIP_TEXT_SIZE = 36;
-const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
-const Color TEXT_GOLD = Color::FromBytes(255, 224, 120);
-const Color BUTTON_TEXT = Color::FromBytes(60, 30, 10);
 
 ToastStrip* BuildToastStrip(engine::Scene& scene, engine::SceneObject* root) {
     engine::SceneObject* holder = Fill(scene, "Toasts", root);
@@ -53,7 +50,7 @@ engine::Button* DialogButton(engine::Scene& scene, engine::SceneObject* panel,
                              ReviewAnswer answer) {
     engine::SceneObject* object = Place(scene, name, panel, {0.5f, 1}, {0, y}, {640, 120});
     Picture(object, Art::BUTTON)->SetRaycastTarget(true);
-    Label(Fill(scene, "Label", object), label, 50, BUTTON_TEXT);
+    Label(Fill(scene, "Label", object), label, 50, TEXT_DARK);
     auto* button = object->AddComponent<engine::Button>();
     button->OnClick().AddListener(
         [answer] { platform::DialogStoreReview::Dialog().Answer(answer); });

@@ -25,9 +25,6 @@ namespace content {
 
 namespace {
 
-const Color TEXT_LIGHT = Color::FromBytes(240, 236, 255);
-const Color TEXT_DARK = Color::FromBytes(60, 30, 10);
-
 /// The arrow measures the wheel in these units: the wheel is drawn this wide.
 constexpr float WHEEL_SIZE = 789;
 constexpr float PANEL_WIDTH = 1000;

@@ -23,6 +23,12 @@ struct LayoutBox;
 inline constexpr float REFERENCE_WIDTH = 1080;
 inline constexpr float REFERENCE_HEIGHT = 1920;
 
+/// The text colours every screen shares: light on the dark panels, gold for titles and figures,
+/// dark on the orange buttons and the banner.
+inline constexpr engine::Color TEXT_LIGHT = engine::Color::FromBytes(240, 236, 255);
+inline constexpr engine::Color TEXT_GOLD = engine::Color::FromBytes(255, 224, 120);
+inline constexpr engine::Color TEXT_DARK = engine::Color::FromBytes(60, 30, 10);
+
 /// A UI object under `parent`, anchored at `anchor` of the parent, its pivot there too, at
 /// `position` from the anchor and `size` large.
 engine::SceneObject* Place(engine::Scene& scene, const std::string& name,

@@ -1,6 +1,7 @@
 // The game played from the keyboard, through the presses and drags a finger would make.
 
 #include "BoardSearch.h"
+#include "KeyTaps.h"
 #include "ScenarioGame.h"
 #include "Shots.h"
 
@@ -33,16 +34,8 @@ using scenario::ScenarioGame;
 
 namespace {
 
-/// One key pressed and let go, then the frames the keyboard play needs for its gesture.
 void Tap(ScenarioGame& game, Key key) {
-    engine::ScriptedInput& script = game.Engine().Headless()->Script();
-    script.Press(key);
-    game.Frames(1);
-    script.Release(key);
-    game.Frames(1);
-    while (KeyboardPlay::Instance && KeyboardPlay::Instance->Busy()) {
-        game.Frames(1);
-    }
+    scenario::TapKey(game, key);
 }
 
 void CursorTo(ScenarioGame& game, int column, int row) {

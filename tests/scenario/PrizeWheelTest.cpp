@@ -2,6 +2,7 @@
 // finger, one prize a calendar day, and the day remembered across a restart.
 
 #include "BoardSearch.h"
+#include "KeyTaps.h"
 #include "ScenarioGame.h"
 #include "Shots.h"
 
@@ -284,16 +285,7 @@ TEST_F(PrizeWheelTest, AnOlderDayFromTheCloudDoesNotGiveTodaysSpinAgain) {
 TEST_F(PrizeWheelTest, TheKeysReachTheButtonSpinTheWheelAndEscapeClosesIt) {
     ScenarioGame game(options);
     ASSERT_TRUE(game.RunUntilPlaying());
-    const auto tap = [&](engine::Key key) {
-        engine::ScriptedInput& script = game.Engine().Headless()->Script();
-        script.Press(key);
-        game.Frames(1);
-        script.Release(key);
-        game.Frames(1);
-        while (KeyboardPlay::Instance && KeyboardPlay::Instance->Busy()) {
-            game.Frames(1);
-        }
-    };
+    const auto tap = [&](engine::Key key) { scenario::TapKey(game, key); };
     // The settings button first, then the wheel's.
     tap(engine::Key::Tab);
     tap(engine::Key::Tab);
