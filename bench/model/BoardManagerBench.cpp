@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -92,9 +93,10 @@ const std::vector<Script>& Scripts() {
     return scripts;
 }
 
-void BM_Turn_BoardManager(benchmark::State& state) {
-    benchscript::Replay replay(Scripts(), StartManager);
-    BoardPacketList packets;
+/// Plays the replay's turns into one kept list, counting their allocations as counter.
+template <typename Start>
+void PlayTurns(benchmark::State& state, benchscript::Replay<Swap, Start>& replay,
+               BoardPacketList& packets, const std::string& counter, const std::string& name) {
     uint64_t allocations = 0;
     LoopClock clock;
     for (auto _ : state) {
@@ -107,12 +109,41 @@ void BM_Turn_BoardManager(benchmark::State& state) {
             break;
         }
     }
-    // Packets and their steps are allocated per turn; snapshots nobody holds are written again.
-    state.counters["allocs_per_turn_with_packets"] =
+    state.counters[counter] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    clock.Report(state, "turn/board", "turn/naive");
+    clock.Report(state, name, "turn/naive");
+}
+
+void BM_Turn_BoardManager(benchmark::State& state) {
+    // A fresh board manager per game: a turn allocates where it needs more packets, or a
+    // longer list, than any turn of that manager before it.
+    benchscript::Replay replay(Scripts(), StartManager);
+    BoardPacketList packets;
+    PlayTurns(state, replay, packets, "allocs_per_turn_with_packets", "turn/board");
 }
 BENCHMARK(BM_Turn_BoardManager)->Apply(FixedIterations);
+
+void BM_WarmTurn_BoardManager(benchmark::State& state) {
+    // The same games on one board manager that has played them all once, as in a long session:
+    // each game builds its board again from its seed, and every turn finds the room its packets
+    // need in the packets it handed out before.
+    BoardManager manager;
+    auto restart = [&manager](const Script& script) {
+        engine::Random::InitState(script.seed);
+        manager.State().Initialize();
+        return &manager;
+    };
+    BoardPacketList packets;
+    for (const Script& script : Scripts()) {
+        restart(script);
+        for (const Swap& swap : script.swaps) {
+            manager.DoSwap(swap.start, swap.end, packets);
+        }
+    }
+    benchscript::Replay replay(Scripts(), restart);
+    PlayTurns(state, replay, packets, "allocs_per_turn", "warmturn/board");
+}
+BENCHMARK(BM_WarmTurn_BoardManager)->Apply(FixedIterations);
 
 void BM_TurnAndStuckCheck_BoardManager(benchmark::State& state) {
     // What the game does after every move: the turn, then whether the board it left is stuck.

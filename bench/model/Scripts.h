@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,8 @@ std::vector<Script<Swap>> Record(uint64_t seed, uint64_t choiceSeed, Start start
 }
 
 /// Hands out the scripts' swaps in order, game after game. When a game runs out, the next one's
-/// board is started afresh with the loop clock paused, so only turns are timed.
+/// board is started afresh with the loop clock paused, so only turns are timed. `start` returns
+/// the board, owned (a smart pointer) or not (a plain pointer).
 template <typename Swap, typename Start> class Replay {
 public:
     Replay(const std::vector<Script<Swap>>& scripts, Start start)
@@ -68,7 +70,7 @@ public:
         return mScripts[mScript].swaps[mTurn++];
     }
     /// The board the swaps handed out so far belong to.
-    auto* Board() const { return mBoard.get(); }
+    auto* Board() const { return std::to_address(mBoard); }
 
 private:
     const std::vector<Script<Swap>>& mScripts;

@@ -26,11 +26,11 @@ bool BoardManager::AnySwapPossible() const {
 void BoardManager::DoSwap(const BoardPoint& start, const BoardPoint& end,
                           BoardPacketList& packets) {
     State().SetSwap(start, end);
-    packets = State().DoSwap();
+    State().DoSwap(packets);
 }
 
 void BoardManager::RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets) {
-    packets = State().RemoveIndices(indices);
+    State().RemoveIndices(indices, packets);
 }
 
 void BoardManager::InitializeBossBattle(int32_t num_bosses_seen, const BossLevelData& bossData,

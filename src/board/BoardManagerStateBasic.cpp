@@ -22,6 +22,7 @@ std::string CellText(const CellIndex& cell) {
 
 BoardManagerStateBasic::BoardManagerStateBasic()
     : mFillTypes(GridTypeList::NORMAL_TYPES.begin(), GridTypeList::NORMAL_TYPES.end()) {
+    mSnapshotPool.reserve(SNAPSHOTS_KEPT);
     mLog.mModuleName = "BoardManagerStateBasic";
     mLog.Log("BoardManageStateBasic::BoardManageStateBasic()");
 }
@@ -60,6 +61,7 @@ void BoardManagerStateBasic::Initialize() {
     CreateNewBoardFromCurrentBoardMesh();
     BoardPacketList dropped;
     ClearMatches(dropped, *mConverter, mFillTypes);
+    RecyclePackets(dropped);
     mHasNewBoard = true;
 }
 
@@ -223,13 +225,19 @@ int32_t BoardManagerStateBasic::GetDirectionFromSwapLocations() const {
 }
 
 BoardMechanic::SwapResult BoardManagerStateBasic::VerifySwapIsValid() const {
+    SwapResult result;
+    VerifySwapIsValid(result);
+    return result;
+}
+
+void BoardManagerStateBasic::VerifySwapIsValid(SwapResult& result) const {
     int32_t vertex = NONE;
     if (mSwapLocationsIndices) {
         const BoardPoint& primary = (*mSwapLocationsIndices)[0];
         vertex = mBoardMesh->toVertexID(TruncateBoardCoordinate(primary[1]),
                                         TruncateBoardCoordinate(primary[0]));
     }
-    SwapResult result = mBoardMechanic->Swap(vertex, GetDirectionFromSwapLocations());
+    mBoardMechanic->Swap(vertex, GetDirectionFromSwapLocations(), result);
     if (LogOn()) {
         const auto& c = result.primaryMatchCount;
         mLog.Log("res: blobCount=" + std::to_string(result.blobCount) +
@@ -238,7 +246,6 @@ BoardMechanic::SwapResult BoardManagerStateBasic::VerifySwapIsValid() const {
                  std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) +
                  ", " + std::to_string(c[3]) + "}");
     }
-    return result;
 }
 
 BoardMechanic::SwapResult BoardManagerStateBasic::SetSwapResult(
@@ -276,8 +283,8 @@ void BoardManagerStateBasic::Shuffle(BoardPacketList& packet_list, GameConverter
     mBoardMesh->ApplyMoves(shuffle.moves);
     mCagedObjectIDs.clear();
     mUncagedObjectIDs.clear();
-    Packet packet;
-    packet.UpdatePacketWithShuffleData(std::move(shuffle), converter);
+    Packet packet = TakePacket();
+    packet.UpdatePacketWithShuffleData(shuffle, converter);
     packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
     AddPacket(packet_list, std::move(packet));
 }
@@ -288,6 +295,7 @@ BoardPacketList BoardManagerStateBasic::ShuffleBoard() {
     // The lines the shuffle made are cleared out of sight: only the final board is shown.
     BoardPacketList dropped;
     ClearMatches(dropped, *mConverter, mFillTypes);
+    RecyclePackets(dropped);
     if (!packets.empty()) {
         packets.front().mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
     }
@@ -379,8 +387,12 @@ BoardManagerStateBasic::Snapshot BoardManagerStateBasic::CreateNewBoardFromCurre
         snapshot.mBoardHeight = mBoardHeight;
         snapshot.mTypeLayoutArray = mBoardMesh->Board();
     } else {
-        slot = &mSnapshotPool[mNextSnapshotSlot];
-        mNextSnapshotSlot = (mNextSnapshotSlot + 1) % mSnapshotPool.size();
+        if (mSnapshotPool.size() < SNAPSHOTS_KEPT) {
+            slot = &mSnapshotPool.emplace_back();
+        } else {
+            slot = &mSnapshotPool[mNextSnapshotSlot];
+            mNextSnapshotSlot = (mNextSnapshotSlot + 1) % mSnapshotPool.size();
+        }
         *slot = std::make_shared<BoardMessageCreateNewBoard>(mBoardWidth, mBoardHeight,
                                                              mBoardMesh->Board());
     }

@@ -78,15 +78,18 @@ public:
     int32_t ChangeObjectAtVertex(int32_t vertex, int32_t type);
     Snapshot CreateNewBoardFromCurrentBoardMesh();
 
-    // The turn pipeline
+    // The turn pipeline. The forms that write into a list take back the packets it holds and
+    // reuse their storage: a caller that keeps its list plays turn after turn without the heap.
     BoardPacketList DoSwap();
+    void DoSwap(BoardPacketList& packets);
     BoardPacketList RemoveIndices(const std::vector<BoardPoint>& indices);
+    void RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets);
     bool ClearMatches(BoardPacketList& packet_list, GameConverter& converter,
                       std::span<const GridType> acceptableTypes);
     bool ClearMatch(Packet& out_packet, BoardPacketList& packet_list, GameConverter& converter,
                     std::span<const GridType> acceptableTypes);
     /// Keeps the swap in the packet (mSwapResult) and applies it from there.
-    void HandleSwapInteraction(SwapResult swap_result, Packet& packet);
+    void HandleSwapInteraction(const SwapResult& swap_result, Packet& packet);
     void HandleRemoveBlobs(const SwapResult& swap_result, Packet& packet);
     bool HandleFall(Packet& packet, BoardPacketList& packet_list, bool& needs_new_uncaged);
     bool HandleFill(Packet& packet, bool& needs_new_uncaged);
@@ -152,10 +155,23 @@ private:
     std::unique_ptr<BoardMechanic> mBoardMechanic;
     std::unique_ptr<GameConverter> mConverter;
     /// Snapshots taken before, for CreateNewBoardFromCurrentBoardMesh to write again once their
-    /// holders let go: a turn's packets and the views' last boards need a handful at a time.
-    std::array<std::shared_ptr<BoardMessageCreateNewBoard>, 8> mSnapshotPool;
+    /// holders let go: a turn's packets (one each) and the views' last boards. Grows to
+    /// SNAPSHOTS_KEPT, enough for the longest cascades, then lets the oldest go to its holders.
+    static constexpr size_t SNAPSHOTS_KEPT = 32;
+    std::vector<std::shared_ptr<BoardMessageCreateNewBoard>> mSnapshotPool;
     size_t mNextSnapshotSlot = 0;
+    BoardPacketList mSparePackets;
+    // The results a turn is computing, written again by every turn; the packets copy them.
+    SwapResult mSwap;
+    RemoveResult mRemoval;
+    BoardMechanic::FallResult mFall;
+    BoardMechanic::FillResult mFill;
     static void AddPacket(BoardPacketList& packets, Packet&& packet);
+    /// A cleared packet, on the storage of one taken back when there is one.
+    Packet TakePacket();
+    /// Takes back the packets of a list for TakePacket; the list is left empty.
+    void RecyclePackets(BoardPacketList& packets);
+    void VerifySwapIsValid(SwapResult& result) const;
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void ApplyFall(BoardMechanic::FallResult& fall);
     /// Gives the first packet the snapshot of the board after the whole operation.

@@ -29,14 +29,20 @@ std::string_view GridTypeName(int32_t type) {
 } // namespace
 
 BoardPacketList BoardManagerStateBasic::DoSwap() {
-    ++counter;
     BoardPacketList packets;
-    SwapResult swap = VerifySwapIsValid();
-    if (swap.blobCount > 0) {
-        Packet packet;
+    DoSwap(packets);
+    return packets;
+}
+
+void BoardManagerStateBasic::DoSwap(BoardPacketList& packets) {
+    ++counter;
+    RecyclePackets(packets);
+    VerifySwapIsValid(mSwap);
+    if (mSwap.blobCount > 0) {
+        Packet packet = TakePacket();
         bool needsNewUncaged = false;
         // The packet keeps the swap; the removal reads it from there.
-        HandleSwapInteraction(std::move(swap), packet);
+        HandleSwapInteraction(mSwap, packet);
         HandleRemoveBlobs(packet.mSwapResult, packet);
         HandleFall(packet, packets, needsNewUncaged);
         HandleFill(packet, needsNewUncaged);
@@ -44,7 +50,31 @@ BoardPacketList BoardManagerStateBasic::DoSwap() {
     }
     ClearMatches(packets, *mConverter, mFillTypes);
     ShowFinalBoardFirst(packets);
-    return packets;
+}
+
+BoardMessageSwapResponsePacket BoardManagerStateBasic::TakePacket() {
+    if (mSparePackets.empty()) {
+        return Packet{};
+    }
+    Packet packet = std::move(mSparePackets.back());
+    mSparePackets.pop_back();
+    return packet;
+}
+
+void BoardManagerStateBasic::RecyclePackets(BoardPacketList& packets) {
+    for (Packet& packet : packets) {
+        // Lets go of the packet's snapshot too, so the pool can write it again.
+        packet.Clear();
+    }
+    // A packet is large to move: hand the whole list over when nothing else is kept.
+    if (mSparePackets.empty()) {
+        mSparePackets.swap(packets);
+        return;
+    }
+    for (Packet& packet : packets) {
+        mSparePackets.push_back(std::move(packet));
+    }
+    packets.clear();
 }
 
 void BoardManagerStateBasic::ShowFinalBoardFirst(BoardPacketList& packets) {
@@ -65,9 +95,9 @@ void BoardManagerStateBasic::AddPacket(BoardPacketList& packets, Packet&& packet
     packets.push_back(std::move(packet));
 }
 
-void BoardManagerStateBasic::HandleSwapInteraction(SwapResult swap_result, Packet& packet) {
+void BoardManagerStateBasic::HandleSwapInteraction(const SwapResult& swap_result, Packet& packet) {
     mConverter->UpdateAfterSwapBeforeApply(swap_result);
-    packet.UpdatePacketWithSwapData(std::move(swap_result), *mConverter);
+    packet.UpdatePacketWithSwapData(swap_result, *mConverter);
     const SwapResult& swap = packet.mSwapResult;
     const std::vector<Move> rejected = mBoardMesh->ApplyMoves(swap.moves);
     for (const Move& move : rejected) {
@@ -78,12 +108,12 @@ void BoardManagerStateBasic::HandleSwapInteraction(SwapResult swap_result, Packe
 
 void BoardManagerStateBasic::HandleRemoveBlobs(const SwapResult& swap_result, Packet& packet) {
     // The mechanic walks the moves' end cells: the player's piece first, then the other one.
-    RemoveResult removal = mBoardMechanic->RemoveBlobs(swap_result.moves);
-    for (int32_t object : removal.adjacentRemovalActivatedObjectIDs) {
+    mBoardMechanic->RemoveBlobs(swap_result.moves, mRemoval);
+    for (int32_t object : mRemoval.adjacentRemovalActivatedObjectIDs) {
         UncageObject(object);
     }
-    mConverter->UpdateAfterRemove(removal, {});
-    packet.UpdatePacketWithRemoveData(std::move(removal), *mConverter, {});
+    mConverter->UpdateAfterRemove(mRemoval, {});
+    packet.UpdatePacketWithRemoveData(mRemoval, *mConverter, {});
 }
 
 void BoardManagerStateBasic::ApplyFall(BoardMechanic::FallResult& fall) {
@@ -94,12 +124,12 @@ void BoardManagerStateBasic::ApplyFall(BoardMechanic::FallResult& fall) {
 
 bool BoardManagerStateBasic::HandleFall(Packet& packet, BoardPacketList& packet_list,
                                         bool& needs_new_uncaged) {
-    BoardMechanic::FallResult fall = mBoardMechanic->Fall(MatchingMesh::DOWN);
-    if (fall.moves.empty()) {
+    mBoardMechanic->Fall(MatchingMesh::DOWN, mFall);
+    if (mFall.moves.empty()) {
         return false;
     }
-    ApplyFall(fall);
-    packet.UpdatePacketWithFallData(std::move(fall), *mConverter);
+    ApplyFall(mFall);
+    packet.UpdatePacketWithFallData(mFall, *mConverter);
     while (true) {
         const std::vector<Move> reached =
             CheckUncagesForFinishLine(packet, packet_list, MatchingMesh::DOWN);
@@ -132,7 +162,7 @@ BoardManagerStateBasic::CheckUncagesForFinishLine(Packet& packet, BoardPacketLis
     }
     for (int32_t object : arrived) {
         AddPacket(packet_list, std::move(packet));
-        packet = Packet{};
+        packet = TakePacket();
         if (LogOn()) {
             mLog.Log("Uncaged object " + std::to_string(object) + " is at the boundary");
         }
@@ -179,23 +209,23 @@ void BoardManagerStateBasic::HandleRemoveAndFall(Packet& packet, Snapshot& messa
     BoardMechanic::FallResult fall = mBoardMechanic->Fall(MatchingMesh::DOWN);
     if (!fall.moves.empty()) {
         ApplyFall(fall);
-        packet.UpdatePacketWithFallData(std::move(fall), *mConverter);
+        packet.UpdatePacketWithFallData(fall, *mConverter);
         message = CreateNewBoardFromCurrentBoardMesh();
     }
 }
 
 bool BoardManagerStateBasic::HandleFill(Packet& packet, bool& needs_new_uncaged) {
-    BoardMechanic::FillResult fill = mBoardMechanic->Fill(mFillTypes, true);
-    const bool filled = !fill.moves.empty();
+    mBoardMechanic->Fill(mFillTypes, true, mFill);
+    const bool filled = !mFill.moves.empty();
     if (filled) {
-        mConverter->UpdateAfterFillBeforeApply(fill);
-        mBoardMesh->ApplyMoves(fill.moves);
+        mConverter->UpdateAfterFillBeforeApply(mFill);
+        mBoardMesh->ApplyMoves(mFill.moves);
         if (needs_new_uncaged && mNumCageablesCreated != mNumCageablesGoal) {
-            UncageObject(mConverter->GetRandomObjectIDAtFillBoundary(fill.moves));
+            UncageObject(mConverter->GetRandomObjectIDAtFillBoundary(mFill.moves));
             ++mNumCageablesCreated;
         }
-        mConverter->UpdateAfterFillAfterApply(fill);
-        packet.UpdatePacketWithFillData(std::move(fill), *mConverter);
+        mConverter->UpdateAfterFillAfterApply(mFill);
+        packet.UpdatePacketWithFillData(mFill, *mConverter);
     }
     packet.mNewBoardMessage = CreateNewBoardFromCurrentBoardMesh();
     return filled;
@@ -204,9 +234,12 @@ bool BoardManagerStateBasic::HandleFill(Packet& packet, bool& needs_new_uncaged)
 bool BoardManagerStateBasic::ClearMatches(BoardPacketList& packet_list, GameConverter& converter,
                                           std::span<const GridType> acceptableTypes) {
     int32_t cleared = 0;
-    while (true) {
-        Packet packet;
+    // A board without a line has no match to clear: most turns end here.
+    while (mBoardMesh->Pattern().BlobVertices() != 0) {
+        Packet packet = TakePacket();
         if (!ClearMatch(packet, packet_list, converter, acceptableTypes)) {
+            // Left as it was taken.
+            mSparePackets.push_back(std::move(packet));
             break;
         }
         AddPacket(packet_list, std::move(packet));
@@ -225,16 +258,16 @@ bool BoardManagerStateBasic::ClearMatch(Packet& out_packet, BoardPacketList& pac
     for (uint64_t lines = mesh.Pattern().BlobVertices(); lines != 0; lines &= lines - 1) {
         const auto vertex = static_cast<int32_t>(std::countr_zero(lines));
         bool needsNewUncaged = false;
-        RemoveResult removal = mBoardMechanic->RemoveBlobs(vertex);
-        if (removal.moves.empty()) {
+        mBoardMechanic->RemoveBlobs(vertex, mRemoval);
+        if (mRemoval.moves.empty()) {
             continue;
         }
-        for (int32_t object : removal.adjacentRemovalActivatedObjectIDs) {
+        for (int32_t object : mRemoval.adjacentRemovalActivatedObjectIDs) {
             UncageObject(object);
             mCagedObjectIDs.erase(object);
         }
-        converter.UpdateAfterRemove(removal, {});
-        out_packet.UpdatePacketWithRemoveData(std::move(removal), converter, {});
+        converter.UpdateAfterRemove(mRemoval, {});
+        out_packet.UpdatePacketWithRemoveData(mRemoval, converter, {});
         HandleFall(out_packet, packet_list, needsNewUncaged);
         HandleFill(out_packet, needsNewUncaged);
         // A removal always leaves cells to fill, so this packet is the pass's cascade.
@@ -251,6 +284,13 @@ bool BoardManagerStateBasic::ClearMatch(Packet& out_packet, BoardPacketList& pac
 
 BoardPacketList BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoint>& indices) {
     BoardPacketList packets;
+    RemoveIndices(indices, packets);
+    return packets;
+}
+
+void BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoint>& indices,
+                                           BoardPacketList& packets) {
+    RecyclePackets(packets);
     const MatchingMesh& mesh = *mBoardMesh;
     std::vector<Move> moves;
     for (const BoardPoint& point : indices) {
@@ -270,7 +310,7 @@ BoardPacketList BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoi
     }
     if (!moves.empty()) {
         bool needsNewUncaged = false;
-        Packet packet;
+        Packet packet = TakePacket();
         HandleRemoveIndices(moves, packet, needsNewUncaged);
         HandleFall(packet, packets, needsNewUncaged);
         HandleFill(packet, needsNewUncaged);
@@ -278,7 +318,6 @@ BoardPacketList BoardManagerStateBasic::RemoveIndices(const std::vector<BoardPoi
     }
     ClearMatches(packets, *mConverter, mFillTypes);
     ShowFinalBoardFirst(packets);
-    return packets;
 }
 
 ObjectIDSet BoardManagerStateBasic::UpdateForCagedObjectInMoves(std::vector<Move>& moves) const {

@@ -1,5 +1,7 @@
 #include "board/BoardMechanic.h"
 
+#include "board/BoardSize.h"
+
 #include <algorithm>
 #include <bit>
 #include <string>
@@ -146,11 +148,17 @@ uint64_t BoardMechanic::SwappableBits() const {
 
 BoardMechanic::SwapResult BoardMechanic::Swap(int32_t vertexID, int32_t direction) const {
     SwapResult result;
-    if (Preview(vertexID, direction, result)) {
-        result.moves = {Move{result.primaryObjectID, vertexID, result.primaryVertexID},
-                        Move{result.secondaryObjectID, result.primaryVertexID, vertexID}};
-    }
+    Swap(vertexID, direction, result);
     return result;
+}
+
+void BoardMechanic::Swap(int32_t vertexID, int32_t direction, SwapResult& result) const {
+    result.Clear();
+    if (Preview(vertexID, direction, result)) {
+        result.moves.reserve(2);
+        result.moves.push_back(Move{result.primaryObjectID, vertexID, result.primaryVertexID});
+        result.moves.push_back(Move{result.secondaryObjectID, result.primaryVertexID, vertexID});
+    }
 }
 
 bool BoardMechanic::Preview(int32_t vertexID, int32_t direction, SwapResult& result) const {
@@ -206,29 +214,41 @@ BoardMechanic::AllSwaps(int32_t vertexID) const {
 
 BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(int32_t vertexID) {
     RemoveResult result;
+    RemoveBlobs(vertexID, result);
+    return result;
+}
+
+void BoardMechanic::RemoveBlobs(int32_t vertexID, RemoveResult& result) {
+    result.Clear();
     if (mMesh == nullptr || !mMesh->validVertexID(vertexID)) {
-        return result;
+        return;
     }
-    result.moves.reserve(static_cast<size_t>(mMesh->BlobPieceCount(vertexID)));
+    ReserveBoardRoom(result.moves, static_cast<size_t>(mMesh->BlobPieceCount(vertexID)),
+                     static_cast<size_t>(mMesh->vertexCount));
     mMesh->RemoveBlobs(vertexID, result.moves);
     if (!result.moves.empty()) {
         result.adjacentRemovalActivatedObjectIDs =
             UpdateForAdjacentRemovalSensitiveObjects(result.moves);
     }
-    return result;
 }
 
 BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(const std::vector<Move>& moves) {
     RemoveResult result;
+    RemoveBlobs(moves, result);
+    return result;
+}
+
+void BoardMechanic::RemoveBlobs(const std::vector<Move>& moves, RemoveResult& result) {
+    result.Clear();
     if (mMesh == nullptr) {
-        return result;
+        return;
     }
     // Counts only shrink as pieces leave, so the counts taken now bound the whole list.
     size_t room = 0;
     for (const Move& move : moves) {
         room += static_cast<size_t>(mMesh->BlobPieceCount(move.endVertexID));
     }
-    result.moves.reserve(room);
+    ReserveBoardRoom(result.moves, room, static_cast<size_t>(mMesh->vertexCount));
     for (const Move& move : moves) {
         if (!mMesh->validVertexID(move.endVertexID)) {
             continue;
@@ -244,7 +264,6 @@ BoardMechanic::RemoveResult BoardMechanic::RemoveBlobs(const std::vector<Move>& 
                 UpdateForAdjacentRemovalSensitiveObjects(added));
         }
     }
-    return result;
 }
 
 ObjectIDSet
@@ -269,8 +288,14 @@ BoardMechanic::UpdateForAdjacentRemovalSensitiveObjects(const std::vector<Move>&
 
 BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
     FallResult result;
+    Fall(direction, result);
+    return result;
+}
+
+void BoardMechanic::Fall(int32_t direction, FallResult& result) const {
+    result.Clear();
     if (mMesh == nullptr || !ValidDirection(direction)) {
-        return result;
+        return;
     }
     const int32_t against = MatchingMesh::OPPOSITE[static_cast<size_t>(direction)];
     // Each list grows at most to the board's size: take that room once, when first needed.
@@ -322,21 +347,28 @@ BoardMechanic::FallResult BoardMechanic::Fall(int32_t direction) const {
             append(result.finalEmptyVertexIDs, free[i]);
         }
     }
-    return result;
 }
 
 BoardMechanic::FillResult BoardMechanic::Fill(std::span<const GridType> acceptableTypes,
                                               bool allowBlobs) {
     FillResult result;
+    Fill(acceptableTypes, allowBlobs, result);
+    return result;
+}
+
+void BoardMechanic::Fill(std::span<const GridType> acceptableTypes, bool allowBlobs,
+                         FillResult& result) {
+    result.Clear();
     if (mMesh == nullptr) {
-        return result;
+        return;
     }
     if (acceptableTypes.empty()) {
         mLog.Log("Fill without acceptable types: nothing filled.");
-        return result;
+        return;
     }
     const uint64_t vacant = mMesh->VacantBits();
-    result.moves.reserve(static_cast<size_t>(std::popcount(vacant)));
+    ReserveBoardRoom(result.moves, static_cast<size_t>(std::popcount(vacant)),
+                     static_cast<size_t>(mMesh->vertexCount));
     const auto assignment =
         mMesh->mPattern.GetRandomPreBlobForcingAssignment(acceptableTypes, allowBlobs);
     // Vacant vertices in ascending order take the unused ids from the highest down.
@@ -352,7 +384,6 @@ BoardMechanic::FillResult BoardMechanic::Fill(std::span<const GridType> acceptab
         mMesh->SetObjectType(object, assignment[static_cast<size_t>(v)]);
         result.moves.push_back(Move{object, NONE, v});
     }
-    return result;
 }
 
 BoardMechanic::FillResult BoardMechanic::Shuffle(std::span<const GridType> acceptableTypes) {

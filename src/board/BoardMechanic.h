@@ -34,11 +34,24 @@ public:
         int32_t secondaryBlobCount = 0;
         int32_t blobCount = 0;
         std::vector<Move> moves;
+
+        /// Back to a fresh result; the lists keep their storage (so do the others' Clear).
+        void Clear() {
+            std::vector<Move> kept = std::move(moves);
+            kept.clear();
+            *this = SwapResult{};
+            moves = std::move(kept);
+        }
     };
 
     struct RemoveResult {
         ObjectIDSet adjacentRemovalActivatedObjectIDs;
         std::vector<Move> moves;
+
+        void Clear() {
+            adjacentRemovalActivatedObjectIDs.clear();
+            moves.clear();
+        }
     };
 
     struct FallResult {
@@ -47,11 +60,21 @@ public:
         std::vector<int32_t> finalEmptyVertexIDs;
         std::vector<int32_t> tunnelVertexIDs;
         ObjectIDSet sensitiveObjectIDsAtBoundary;
+
+        void Clear() {
+            moves.clear();
+            initialEmptyVertexIDs.clear();
+            finalEmptyVertexIDs.clear();
+            tunnelVertexIDs.clear();
+            sensitiveObjectIDsAtBoundary.clear();
+        }
     };
 
     /// Also carries a shuffle's moves.
     struct FillResult {
         std::vector<Move> moves;
+
+        void Clear() { moves.clear(); }
     };
 
     BoardMechanic() = default;
@@ -81,17 +104,25 @@ public:
     std::set<int32_t> GetObjectIDsAtFallBoundary(int32_t direction) const;
     bool IsUncagedObjectOnBoundary(int32_t object_id, int32_t direction) const;
 
+    // The forms with a result argument write into it, keeping its storage, so that a caller
+    // that holds on to its results computes turn after turn without touching the heap.
+
     /// Evaluates, without applying, the swap of the piece on vertexID with its neighbour.
     SwapResult Swap(int32_t vertexID, int32_t direction) const;
+    void Swap(int32_t vertexID, int32_t direction, SwapResult& result) const;
     /// The four swaps of a piece, indexed by direction, evaluated for their matches only: their
     /// moves stay empty, so that searching the board for a move never touches the heap.
     std::array<SwapResult, MatchingMesh::DIRECTIONS> AllSwaps(int32_t vertexID) const;
     RemoveResult RemoveBlobs(int32_t vertexID);
+    void RemoveBlobs(int32_t vertexID, RemoveResult& result);
     RemoveResult RemoveBlobs(const std::vector<Move>& moves);
+    void RemoveBlobs(const std::vector<Move>& moves, RemoveResult& result);
     /// Marked pieces next to the start cells of the moves; call once the pieces have left.
     ObjectIDSet UpdateForAdjacentRemovalSensitiveObjects(const std::vector<Move>& moves) const;
     FallResult Fall(int32_t direction) const;
+    void Fall(int32_t direction, FallResult& result) const;
     FillResult Fill(std::span<const GridType> acceptableTypes, bool allowBlobs);
+    void Fill(std::span<const GridType> acceptableTypes, bool allowBlobs, FillResult& result);
     FillResult Shuffle(std::span<const GridType> acceptableTypes);
 
     bool IsSwapDisabled(int32_t objectID) const {

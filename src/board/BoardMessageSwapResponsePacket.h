@@ -16,18 +16,26 @@ class GameConverter;
 /// then handed out and never changed.
 class BoardMessageSwapResponsePacket {
 public:
-    void UpdatePacketWithSwapData(BoardMechanic::SwapResult result, const GameConverter& converter);
+    // Each result is copied into the packet's own lists, which keep their room when the packet
+    // is cleared and written again.
+    void UpdatePacketWithSwapData(const BoardMechanic::SwapResult& result,
+                                  const GameConverter& converter);
     /// Written while the removed pieces are still readable on their cells, or after they left
     /// (their types are then -1).
-    void UpdatePacketWithRemoveData(BoardMechanic::RemoveResult remove,
+    void UpdatePacketWithRemoveData(const BoardMechanic::RemoveResult& remove,
                                     const GameConverter& converter,
                                     const std::vector<int32_t>& objs_removed_from_cages);
-    void UpdatePacketWithFallData(BoardMechanic::FallResult fall, const GameConverter& converter);
-    void UpdatePacketWithFillData(BoardMechanic::FillResult fill, const GameConverter& converter);
-    void UpdatePacketWithShuffleData(BoardMechanic::FillResult shuffle,
+    void UpdatePacketWithFallData(const BoardMechanic::FallResult& fall,
+                                  const GameConverter& converter);
+    void UpdatePacketWithFillData(const BoardMechanic::FillResult& fill,
+                                  const GameConverter& converter);
+    void UpdatePacketWithShuffleData(const BoardMechanic::FillResult& shuffle,
                                      const GameConverter& converter);
     void UpdatePacketForStart();
     void UpdatePacketForEnd();
+    /// Back to a packet as new (every member below), keeping the storage of its lists and steps
+    /// for what is written into it next.
+    void Clear();
 
     /// The snapshot of the board; null until one was set.
     const BoardMessageCreateNewBoard* Board() const { return mNewBoardMessage.get(); }
@@ -45,9 +53,24 @@ public:
     std::array<int32_t, 2> mBoardIndex = {0, 0};
 
 private:
-    void AddStep(BoardPieceAnimationData step);
+    /// Steps of an earlier use, emptied, whose lists the next steps reuse. They are storage,
+    /// not content: a copy of the packet starts without them.
+    struct SpareSteps {
+        SpareSteps() = default;
+        SpareSteps(const SpareSteps&) : mSteps() {}
+        SpareSteps& operator=(const SpareSteps&) { return *this; }
+        SpareSteps(SpareSteps&&) noexcept = default;
+        SpareSteps& operator=(SpareSteps&&) noexcept = default;
+        ~SpareSteps() = default;
+
+        std::vector<BoardPieceAnimationData> mSteps;
+    };
+
+    /// Appends an empty step of that type, on a spare step's storage when there is one.
+    BoardPieceAnimationData& AddStep(BoardPieceAnimationType type);
     /// A step of moves built like a fill: from off the board onto each move's end cell.
-    BoardPieceAnimationData ArrivalStep(BoardPieceAnimationType type,
-                                        const std::vector<BoardMechanic::Move>& moves,
-                                        const GameConverter& converter) const;
+    void AddArrivalStep(BoardPieceAnimationType type, const std::vector<BoardMechanic::Move>& moves,
+                        const GameConverter& converter);
+
+    SpareSteps mSpareSteps;
 };

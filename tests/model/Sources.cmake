@@ -14,6 +14,7 @@ set(ORBIT_MODEL_TEST_SOURCES
     model/BoardCageTest.cpp
     model/BoardSelectionTest.cpp
     model/BoardPropertyTest.cpp
+    model/BoardPacketReuseTest.cpp
 )
 # The orbit-board script interpreter, when the tools are built.
 if(ORBIT_BUILD_TOOLS)
