@@ -29,6 +29,10 @@ void BoardManager::DoSwap(const BoardPoint& start, const BoardPoint& end,
     State().DoSwap(packets);
 }
 
+void BoardManager::Recycle(BoardPacketList& packets) {
+    State().RecyclePackets(packets);
+}
+
 void BoardManager::RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets) {
     State().RemoveIndices(indices, packets);
 }

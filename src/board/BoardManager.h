@@ -25,7 +25,12 @@ public:
     /// Whether some swap the player may make clears a line: exactly the swaps whose options
     /// GetPotentialSwapOptions lists, answered for the whole board at once.
     bool AnySwapPossible() const;
+    /// Writes into packets, taking back the packets it holds: a caller that keeps its list, or
+    /// hands it to Recycle when done, plays its turns without the heap.
     void DoSwap(const BoardPoint& start, const BoardPoint& end, BoardPacketList& packets);
+    /// Takes back packets the caller is done with (the list is left empty); the next operations
+    /// write into their storage.
+    void Recycle(BoardPacketList& packets);
     void RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets);
     void InitializeBossBattle(int32_t num_bosses_seen, const BossLevelData& bossData,
                               BoardPacketList& packets);

@@ -84,6 +84,8 @@ public:
     void DoSwap(BoardPacketList& packets);
     BoardPacketList RemoveIndices(const std::vector<BoardPoint>& indices);
     void RemoveIndices(const std::vector<BoardPoint>& indices, BoardPacketList& packets);
+    /// Takes back the packets of a list for the next operations; the list is left empty.
+    void RecyclePackets(BoardPacketList& packets);
     bool ClearMatches(BoardPacketList& packet_list, GameConverter& converter,
                       std::span<const GridType> acceptableTypes);
     bool ClearMatch(Packet& out_packet, BoardPacketList& packet_list, GameConverter& converter,
@@ -169,8 +171,6 @@ private:
     static void AddPacket(BoardPacketList& packets, Packet&& packet);
     /// A cleared packet, on the storage of one taken back when there is one.
     Packet TakePacket();
-    /// Takes back the packets of a list for TakePacket; the list is left empty.
-    void RecyclePackets(BoardPacketList& packets);
     void VerifySwapIsValid(SwapResult& result) const;
     bool LogOn() const { return Logger::sLoggingEnabled && mLog.mIsEnabled; }
     void ApplyFall(BoardMechanic::FallResult& fall);

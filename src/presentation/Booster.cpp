@@ -270,6 +270,7 @@ bool Booster::UseOnBoard() {
         return false;
     }
     GameHost::Instance->ProcessBoardMoves(packets, *ue, true);
+    boards->Recycle(packets);
     Add(-1, true);
     return true;
 }

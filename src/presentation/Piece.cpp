@@ -228,7 +228,10 @@ bool Piece::SubmitSwap(engine::Vector2 start, engine::Vector2 end) {
     if (host && ue) {
         host->ProcessBoardMoves(packets, *ue, false);
     }
-    return !packets.empty();
+    const bool swapped = !packets.empty();
+    // The views keep copies; the board writes its next turn into this storage.
+    board->Recycle(packets);
+    return swapped;
 }
 
 void Piece::ResetInputStates() {
