@@ -14,21 +14,27 @@
 namespace benchbare {
 
 /// The same quads as an engine frame, drawn with one SDL_RenderGeometry call per texture and
-/// nothing else: no scene, no update, no draw list. Its own hidden window.
+/// nothing else: no scene, no update, no draw list. Each call gets only its texture's vertices.
+/// Its own hidden window.
 class BareQuadPass {
 public:
-    explicit BareQuadPass(const engine::DrawList& list) : mVertices(list.Vertices()) {
+    explicit BareQuadPass(const engine::DrawList& list) {
         for (const engine::DrawBatch& batch : list.Batches()) {
-            auto& indices = mByTexture[batch.texture.get()];
-            indices.insert(indices.end(), list.Indices().begin() + batch.firstIndex,
-                           list.Indices().begin() + batch.firstIndex + batch.indexCount);
+            Mesh& mesh = mByTexture[batch.texture.get()];
+            const int base = static_cast<int>(mesh.vertices.size());
+            const auto* first =
+                reinterpret_cast<const SDL_Vertex*>(list.Vertices().data()) + batch.firstVertex;
+            mesh.vertices.insert(mesh.vertices.end(), first, first + batch.vertexCount);
+            for (int i = 0; i < batch.indexCount; ++i) {
+                mesh.indices.push_back(base + list.Indices()[batch.firstIndex + i]);
+            }
             mKeep.push_back(batch.texture);
         }
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         mWindow = SDL_CreateWindow("bare", 0, 0, list.OutputWidth(), list.OutputHeight(),
                                    SDL_WINDOW_HIDDEN);
         mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_ACCELERATED);
-        for (const auto& [texture, indices] : mByTexture) {
+        for (const auto& [texture, mesh] : mByTexture) {
             SDL_Texture* t = nullptr;
             if (texture != nullptr) {
                 t = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
@@ -57,20 +63,19 @@ public:
     int DrawCalls() const { return static_cast<int>(mByTexture.size()); }
     size_t Quads() const {
         size_t indices = 0;
-        for (const auto& [texture, list] : mByTexture) {
-            indices += list.size();
+        for (const auto& [texture, mesh] : mByTexture) {
+            indices += mesh.indices.size();
         }
         return indices / 6;
     }
 
     void Frame() {
-        const auto* vertices = reinterpret_cast<const SDL_Vertex*>(mVertices.data());
         SDL_SetRenderDrawColor(mRenderer, 25, 25, 48, 255);
         SDL_RenderClear(mRenderer);
-        for (const auto& [texture, indices] : mByTexture) {
-            SDL_RenderGeometry(mRenderer, mNative[texture], vertices,
-                               static_cast<int>(mVertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+        for (const auto& [texture, mesh] : mByTexture) {
+            SDL_RenderGeometry(mRenderer, mNative[texture], mesh.vertices.data(),
+                               static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
+                               static_cast<int>(mesh.indices.size()));
         }
         // The same wait for the offscreen driver the engine takes, or its frames pile up.
         if (++mFrames % engine::SdlRenderer::OFFSCREEN_SYNC_FRAMES == 0) {
@@ -82,8 +87,11 @@ public:
     }
 
 private:
-    std::vector<engine::DrawVertex> mVertices;
-    std::map<const engine::Texture*, std::vector<int>> mByTexture;
+    struct Mesh {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::map<const engine::Texture*, Mesh> mByTexture;
     std::map<const engine::Texture*, SDL_Texture*> mNative;
     std::vector<std::shared_ptr<engine::Texture>> mKeep;
     SDL_Window* mWindow = nullptr;

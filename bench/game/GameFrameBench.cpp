@@ -95,6 +95,7 @@ void BM_GameFrameEveryPieceMoving(benchmark::State& state) {
     long framesRun = 0;
     size_t quads = 0;
     size_t drawCalls = 0;
+    size_t uploads = 0;
     double cpu = 0;
     for (auto _ : state) {
         const FrameCost cost = NextFrameWithEveryPieceMoving(game, motion, framesRun);
@@ -102,7 +103,9 @@ void BM_GameFrameEveryPieceMoving(benchmark::State& state) {
         cpu += cost.cpu;
         quads += game.Engine().LastDrawList().QuadCount();
         drawCalls += game.Engine().GetRenderer().Stats().drawCalls;
+        uploads += game.Engine().GetRenderer().Stats().textureUploads;
     }
+    state.counters["uploads"] = static_cast<double>(uploads) / state.iterations();
     state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
     state.counters["moves"] = static_cast<double>(game.Moves());
     state.counters["frames_run"] = static_cast<double>(framesRun);

@@ -60,6 +60,7 @@ DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture, BlendMode
     batch.clipped = clipped;
     batch.clip = clip;
     batch.firstIndex = static_cast<int>(mIndices.size());
+    batch.firstVertex = static_cast<int>(mVertices.size());
     mBatches.push_back(std::move(batch));
     return mBatches.back();
 }
@@ -71,14 +72,25 @@ void DrawList::PushQuad(const std::shared_ptr<Texture>& texture,
         return;
     }
     DrawBatch& batch = BatchFor(texture, blend);
-    const int base = static_cast<int>(mVertices.size());
-    mVertices.push_back(ToOutput(corners[0], uv.u0, uv.v1, tint));
-    mVertices.push_back(ToOutput(corners[1], uv.u0, uv.v0, tint));
-    mVertices.push_back(ToOutput(corners[2], uv.u1, uv.v0, tint));
-    mVertices.push_back(ToOutput(corners[3], uv.u1, uv.v1, tint));
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        mIndices.push_back(base + i);
+    const int base = batch.vertexCount;
+    const uint8_t r = Color::ToByte(tint.r), g = Color::ToByte(tint.g), b = Color::ToByte(tint.b),
+                  a = Color::ToByte(tint.a);
+    const std::size_t at = mVertices.size();
+    mVertices.resize(at + 4);
+    DrawVertex* out = mVertices.data() + at;
+    const float u[4] = {uv.u0, uv.u0, uv.u1, uv.u1};
+    const float v[4] = {uv.v1, uv.v0, uv.v0, uv.v1};
+    for (int i = 0; i < 4; ++i) {
+        const DrawPoint s = mTransform.Apply(corners[i]);
+        out[i] = {s.x, static_cast<float>(mHeight) - s.y, r, g, b, a, u[i], v[i]};
     }
+    const std::size_t first = mIndices.size();
+    mIndices.resize(first + 6);
+    int* index = mIndices.data() + first;
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        *index++ = base + i;
+    }
+    batch.vertexCount += 4;
     batch.indexCount += 6;
     ++mQuadCount;
 }
@@ -109,7 +121,7 @@ void DrawList::PushTriangles(const std::shared_ptr<Texture>& texture,
         }
     }
     DrawBatch& batch = BatchFor(texture, blend);
-    const int base = static_cast<int>(mVertices.size());
+    const int base = batch.vertexCount;
     for (const DrawVertex& v : vertices) {
         const Color c = Color::FromBytes(v.r, v.g, v.b, v.a) * tint;
         mVertices.push_back(ToOutput({v.x, v.y}, v.u, v.v, c));
@@ -117,6 +129,7 @@ void DrawList::PushTriangles(const std::shared_ptr<Texture>& texture,
     for (int index : indices) {
         mIndices.push_back(base + index);
     }
+    batch.vertexCount += count;
     batch.indexCount += static_cast<int>(indices.size());
 }
 
@@ -314,7 +327,8 @@ bool DrawList::SameAs(const DrawList& other) const {
         const uint32_t now = a.texture ? a.texture->Version() : 0;
         if (a.texture != b.texture || a.textureVersion != b.textureVersion ||
             now != a.textureVersion || a.blend != b.blend || a.clipped != b.clipped ||
-            a.clip != b.clip || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount) {
+            a.clip != b.clip || a.firstIndex != b.firstIndex || a.indexCount != b.indexCount ||
+            a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount) {
             return false;
         }
     }

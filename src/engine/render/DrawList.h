@@ -64,7 +64,9 @@ struct ClipRect {
     bool operator==(const ClipRect&) const = default;
 };
 
-/// Consecutive triangles that share a texture, blend mode and clip: one backend draw call.
+/// Consecutive triangles that share a texture, blend mode and clip: one backend draw call. Its
+/// vertices are a run of their own and its indices count from the run's first vertex, so a
+/// backend hands over only what the batch uses.
 struct DrawBatch {
     std::shared_ptr<Texture> texture; ///< nullptr draws untextured (plain colour)
     uint32_t textureVersion = 0;      ///< the texture's pixels as they were pushed
@@ -73,6 +75,8 @@ struct DrawBatch {
     ClipRect clip;
     int firstIndex = 0;
     int indexCount = 0;
+    int firstVertex = 0;
+    int vertexCount = 0;
 };
 
 enum class TextAlignH { LEFT = 0, CENTER = 1, RIGHT = 2 };

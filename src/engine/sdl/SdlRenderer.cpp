@@ -459,7 +459,8 @@ void SdlRenderer::Draw(const DrawList& list) {
         } else {
             SDL_SetRenderDrawBlendMode(mRenderer, ToSdl(batch.blend));
         }
-        SDL_RenderGeometry(mRenderer, native, sdlVertices, static_cast<int>(vertices.size()),
+        // Only the batch's own vertices: SDL checks every vertex it is handed on every call.
+        SDL_RenderGeometry(mRenderer, native, sdlVertices + batch.firstVertex, batch.vertexCount,
                            indices.data() + batch.firstIndex, batch.indexCount);
         ++mStats.drawCalls;
         mStats.triangles += batch.indexCount / 3;
@@ -474,9 +475,9 @@ void SdlRenderer::DrawSoftwareBatch(const DrawList& list, const DrawBatch& batch
     const Texture& texture = *batch.texture;
     const int texW = texture.Width();
     const int texH = texture.Height();
-    const auto& vertices = list.Vertices();
-    const int vertexCount = static_cast<int>(vertices.size());
-    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    const DrawVertex* vertices = list.Vertices().data() + batch.firstVertex;
+    const int vertexCount = batch.vertexCount;
+    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
     const int* indices = list.Indices().data() + batch.firstIndex;
     mRunIndices.clear();
     auto flushRun = [&] {
