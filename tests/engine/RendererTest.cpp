@@ -405,3 +405,53 @@ TEST(Screenshot, InMemoryDrawingKeepsEveryAtlasRegionAndEveryTexelRow) {
         EXPECT_EQ(Color::ToByte(frame.GetPixel(6, 6 + y).r), 10 + 10 * y) << "row " << y;
     }
 }
+
+// A label on each of two panels, and a mark over the first label: the second panel joins the
+// first panel's draw call (nothing between them overlaps it), while everything drawn over or
+// under something else keeps its place, and the frame's pixels are the same either way.
+TEST(DrawListMerge, LikeBatchesJoinOnlyPastWhatTheyDoNotOverlap) {
+    auto panel = Texture::Create(Bitmap(4, 4, Color(0.2f, 0.4f, 0.9f)), "panel");
+    auto label = Texture::Create(Bitmap(4, 4, RED), "label");
+    auto other = Texture::Create(Bitmap(4, 4, GREEN), "other");
+    auto build = [&](DrawList& list) {
+        list.Begin(120, 40);
+        list.PushQuad(panel, Box(0, 0, 50, 20), {}, Color::White());
+        list.PushQuad(label, Box(5, 5, 20, 10), {}, Color(1, 1, 1, 0.7f));
+        list.PushQuad(panel, Box(60, 0, 50, 20), {}, Color::White());       // joins the first
+        list.PushQuad(other, Box(65, 5, 20, 10), {}, Color(1, 1, 1, 0.7f)); // over the second
+        list.PushQuad(panel, Box(10, 8, 5, 5), {}, Color(1, 1, 1, 0.5f));   // over the label
+        list.PushClip(Rect{100, 0, 20, 40});
+        list.PushQuad(panel, Box(112, 25, 5, 5), {}, Color::White()); // clipped: its own call
+        list.PopClip();
+    };
+    DrawList plain;
+    build(plain);
+    DrawList merged;
+    build(merged);
+    merged.MergeBatches();
+
+    ASSERT_EQ(plain.Batches().size(), 6u);
+    ASSERT_EQ(merged.Batches().size(), 5u);
+    const std::vector<std::shared_ptr<Texture>> order{panel, label, other, panel, panel};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(merged.Batches()[i].texture, order[i]) << "batch " << i;
+    }
+    EXPECT_EQ(merged.Batches()[0].indexCount, 12);
+    EXPECT_TRUE(merged.Batches()[4].clipped);
+    EXPECT_EQ(merged.Vertices().size(), plain.Vertices().size());
+
+    auto frameOf = [](const DrawList& list) {
+        auto renderer = SdlRenderer::InMemory(120, 40);
+        renderer->BeginFrame(Color::Black());
+        renderer->Draw(list);
+        renderer->EndFrame();
+        Bitmap frame;
+        EXPECT_TRUE(renderer->ReadPixels(frame));
+        return frame;
+    };
+    const Bitmap before = frameOf(plain);
+    const Bitmap after = frameOf(merged);
+    EXPECT_EQ(before.Bytes(), after.Bytes());
+    // The mark shows over the label.
+    EXPECT_FALSE(Near(after.GetPixel(12, 30), before.GetPixel(20, 30)));
+}

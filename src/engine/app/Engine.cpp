@@ -159,6 +159,7 @@ void Engine::Render(Renderer& renderer) {
         list.Begin(renderer.OutputWidth(), renderer.OutputHeight());
         list.SetTextCache(renderer.Text());
         mDrawer.Draw(*mScene, list);
+        list.MergeBatches();
     }
     const DrawList& built = mDrawLists[mLastBuilt];
     const bool redraw = mBackend->TakeRedrawRequest();

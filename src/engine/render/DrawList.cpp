@@ -310,6 +310,99 @@ void DrawList::PushGreyOverlay(Color grey, std::span<const Rect> holes, bool ful
     mTransform = saved;
 }
 
+namespace {
+
+bool DrawAlike(const DrawBatch& a, const DrawBatch& b) {
+    return a.texture == b.texture && a.textureVersion == b.textureVersion && a.blend == b.blend &&
+           a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+}
+
+} // namespace
+
+void DrawList::MergeBatches() {
+    // How far back a batch looks for one to join: keeps a frame of many batches cheap.
+    constexpr int LOOK_BACK = 32;
+    const int count = static_cast<int>(mBatches.size());
+    if (count < 3) {
+        return;
+    }
+    mMerged.clear();
+    mNextInMerge.assign(count, -1);
+    for (int i = 0; i < count; ++i) {
+        const DrawBatch& batch = mBatches[i];
+        Extent extent{0, 0, -1, -1}; // empty: overlaps nothing
+        if (batch.vertexCount > 0) {
+            const DrawVertex* v = mVertices.data() + batch.firstVertex;
+            extent = {v->x, v->y, v->x, v->y};
+            for (int k = 1; k < batch.vertexCount; ++k) {
+                extent.x0 = std::min(extent.x0, v[k].x);
+                extent.y0 = std::min(extent.y0, v[k].y);
+                extent.x1 = std::max(extent.x1, v[k].x);
+                extent.y1 = std::max(extent.y1, v[k].y);
+            }
+        }
+        int into = -1;
+        const int stop = std::max(0, static_cast<int>(mMerged.size()) - LOOK_BACK);
+        for (int m = static_cast<int>(mMerged.size()) - 1; m >= stop; --m) {
+            if (DrawAlike(mBatches[mMerged[m].first], batch)) {
+                into = m;
+                break;
+            }
+            if (mMerged[m].extent.Overlaps(extent)) {
+                break; // drawn over or under: the order between them stays
+            }
+        }
+        if (into < 0) {
+            mMerged.push_back({i, i, extent});
+            continue;
+        }
+        MergedBatch& merged = mMerged[into];
+        mNextInMerge[merged.last] = i;
+        merged.last = i;
+        if (extent.x1 >= extent.x0) {
+            Extent& e = merged.extent;
+            if (e.x1 < e.x0) {
+                e = extent;
+            } else {
+                e = {std::min(e.x0, extent.x0), std::min(e.y0, extent.y0),
+                     std::max(e.x1, extent.x1), std::max(e.y1, extent.y1)};
+            }
+        }
+    }
+    if (static_cast<int>(mMerged.size()) == count) {
+        return;
+    }
+    mMergedVertices.clear();
+    mMergedIndices.clear();
+    mMergedBatches.clear();
+    for (const MergedBatch& merged : mMerged) {
+        DrawBatch out;
+        out.firstIndex = static_cast<int>(mMergedIndices.size());
+        out.firstVertex = static_cast<int>(mMergedVertices.size());
+        for (int i = merged.first; i >= 0; i = mNextInMerge[i]) {
+            const DrawBatch& part = mBatches[i];
+            const int base = out.vertexCount;
+            mMergedVertices.insert(mMergedVertices.end(), mVertices.begin() + part.firstVertex,
+                                   mVertices.begin() + part.firstVertex + part.vertexCount);
+            for (int k = 0; k < part.indexCount; ++k) {
+                mMergedIndices.push_back(base + mIndices[part.firstIndex + k]);
+            }
+            out.vertexCount += part.vertexCount;
+            out.indexCount += part.indexCount;
+        }
+        DrawBatch& first = mBatches[merged.first];
+        out.texture = std::move(first.texture);
+        out.textureVersion = first.textureVersion;
+        out.blend = first.blend;
+        out.clipped = first.clipped;
+        out.clip = first.clip;
+        mMergedBatches.push_back(std::move(out));
+    }
+    mVertices.swap(mMergedVertices);
+    mIndices.swap(mMergedIndices);
+    mBatches.swap(mMergedBatches);
+}
+
 bool DrawList::SameAs(const DrawList& other) const {
     if (mWidth != other.mWidth || mHeight != other.mHeight ||
         mVertices.size() != other.mVertices.size() || mIndices != other.mIndices ||

@@ -154,6 +154,11 @@ public:
     void PushClip(const QuadCorners& area);
     void PopClip();
 
+    /// Ends the frame: a batch moves back into the nearest earlier batch that draws alike
+    /// (texture, blend, clip) when nothing drawn between them overlaps it on screen, so the frame
+    /// takes fewer draw calls and shows the same pixels.
+    void MergeBatches();
+
     /// Would draw exactly the same pixels as `other` (same output, geometry, textures and their
     /// versions): a frame that can be left on screen.
     bool SameAs(const DrawList& other) const;
@@ -178,6 +183,24 @@ private:
     std::vector<ClipRect> mClips;
     int mQuadCount = 0;
     int mTextRuns = 0;
+
+    // MergeBatches' working storage, kept so that a steady frame allocates nothing.
+    struct Extent {
+        float x0, y0, x1, y1;
+        bool Overlaps(const Extent& o) const {
+            return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+        }
+    };
+    struct MergedBatch {
+        int first = 0; ///< batches in the merged one, in drawing order, linked through mNextInMerge
+        int last = 0;
+        Extent extent{};
+    };
+    std::vector<MergedBatch> mMerged;
+    std::vector<int> mNextInMerge;
+    std::vector<DrawVertex> mMergedVertices;
+    std::vector<int> mMergedIndices;
+    std::vector<DrawBatch> mMergedBatches;
 };
 
 /// Anything a frame draws: views, world sprites, particle effects. The frame walks the scene in
