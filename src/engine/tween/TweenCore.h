@@ -50,10 +50,21 @@ public:
     /// Rounds every written value to whole units (pixel-exact moves and shakes).
     bool mSnapping = false;
 
+protected:
+    // Playing state, read every frame: kept next to the settings.
+    bool mStarted = false;
+    bool mPlaying = true;
+    bool mComplete = false;
+    bool mKilled = false;
+    bool mInSequence = false;
+    float mDelayElapsed = 0.0f;
+    double mElapsed = 0.0; // double: an endless pulse may run for hours
+    int mCompletedLoops = 0;
+    unsigned mRewinds = 0;
+
+public:
     /// Once, when it first plays after its delay (start values have just been read).
     TweenCallback mOnStart;
-    /// After every change of value.
-    TweenCallback mOnUpdate;
     /// At the end of every loop.
     TweenCallback mOnStepComplete;
     /// When it reaches its end (also when Complete or Kill(true) takes it there).
@@ -61,6 +72,8 @@ public:
     /// When Kill ends it before it completed on its own (Kill(true) fires OnComplete first), also
     /// by kill-by-target or a destroyed target. A tween that simply completes gets no OnKill.
     TweenCallback mOnKill;
+    /// After every change of value. Last, next to what a subclass writes with every frame.
+    TweenCallback mOnUpdate;
 
     bool IsActive() const { return !mKilled; }
     bool IsComplete() const { return mComplete; }
@@ -101,16 +114,6 @@ protected:
     virtual float Shape(float t) const { return Evaluate(mEase, t); }
     /// Marks the tween rewound from within a callback (a changed end value restarts it).
     void Rewind();
-
-    bool mStarted = false;
-    bool mPlaying = true;
-    bool mComplete = false;
-    bool mKilled = false;
-    bool mInSequence = false;
-    float mDelayElapsed = 0.0f;
-    double mElapsed = 0.0; // double: an endless pulse may run for hours
-    int mCompletedLoops = 0;
-    unsigned mRewinds = 0;
 
     friend class SequenceCore;
     friend class TweenManager;

@@ -34,7 +34,7 @@ public:
     using Setter = InlineFunction<void(const T&)>;
 
     Tweener(Getter getter, Setter setter, T end, float duration)
-        : mGetter(std::move(getter)), mSetter(std::move(setter)), mEnd(end) {
+        : mSetter(std::move(setter)), mEnd(end), mGetter(std::move(getter)) {
         mDuration = duration;
     }
 
@@ -110,11 +110,12 @@ protected:
         return mSpeed > 0.0f ? TweenTraits<T>::Distance(mStart, mEnd) / mSpeed : 0.0f;
     }
 
-    Getter mGetter;
+    // What every frame uses first, next to the base's per-frame callback.
     Setter mSetter;
     T mStart{};
     T mEnd{};
     float mSpeed = 0.0f;
+    Getter mGetter;
 };
 
 } // namespace engine
