@@ -46,16 +46,14 @@ DrawVertex DrawList::ToOutput(DrawPoint p, float u, float v, Color color) const 
 DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture, BlendMode blend) {
     const bool clipped = !mClips.empty();
     const ClipRect clip = clipped ? mClips.back() : ClipRect{};
-    if (!mBatches.empty()) {
-        DrawBatch& last = mBatches.back();
-        if (last.texture == texture && (!texture || last.textureVersion == texture->Version()) &&
-            last.blend == blend && last.clipped == clipped && (!clipped || last.clip == clip)) {
-            return last;
-        }
+    const uint32_t version = texture ? texture->Version() : 0;
+    if (!mBatches.empty() &&
+        mBatches.back().DrawsLike(texture.get(), version, blend, clipped, clip)) {
+        return mBatches.back();
     }
     DrawBatch batch;
     batch.texture = texture;
-    batch.textureVersion = texture ? texture->Version() : 0;
+    batch.textureVersion = version;
     batch.blend = blend;
     batch.clipped = clipped;
     batch.clip = clip;
@@ -310,15 +308,6 @@ void DrawList::PushGreyOverlay(Color grey, std::span<const Rect> holes, bool ful
     mTransform = saved;
 }
 
-namespace {
-
-bool DrawAlike(const DrawBatch& a, const DrawBatch& b) {
-    return a.texture == b.texture && a.textureVersion == b.textureVersion && a.blend == b.blend &&
-           a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
-}
-
-} // namespace
-
 void DrawList::MergeBatches() {
     // How far back a batch looks for one to join: keeps a frame of many batches cheap.
     constexpr int LOOK_BACK = 32;
@@ -330,7 +319,7 @@ void DrawList::MergeBatches() {
     mNextInMerge.assign(count, -1);
     for (int i = 0; i < count; ++i) {
         const DrawBatch& batch = mBatches[i];
-        Extent extent{0, 0, -1, -1}; // empty: overlaps nothing
+        Extent extent;
         if (batch.vertexCount > 0) {
             const DrawVertex* v = mVertices.data() + batch.firstVertex;
             extent = {v->x, v->y, v->x, v->y};
@@ -344,7 +333,8 @@ void DrawList::MergeBatches() {
         int into = -1;
         const int stop = std::max(0, static_cast<int>(mMerged.size()) - LOOK_BACK);
         for (int m = static_cast<int>(mMerged.size()) - 1; m >= stop; --m) {
-            if (DrawAlike(mBatches[mMerged[m].first], batch)) {
+            if (mBatches[mMerged[m].first].DrawsLike(batch.texture.get(), batch.textureVersion,
+                                                     batch.blend, batch.clipped, batch.clip)) {
                 into = m;
                 break;
             }
@@ -359,15 +349,7 @@ void DrawList::MergeBatches() {
         MergedBatch& merged = mMerged[into];
         mNextInMerge[merged.last] = i;
         merged.last = i;
-        if (extent.x1 >= extent.x0) {
-            Extent& e = merged.extent;
-            if (e.x1 < e.x0) {
-                e = extent;
-            } else {
-                e = {std::min(e.x0, extent.x0), std::min(e.y0, extent.y0),
-                     std::max(e.x1, extent.x1), std::max(e.y1, extent.y1)};
-            }
-        }
+        merged.extent.Grow(extent);
     }
     if (static_cast<int>(mMerged.size()) == count) {
         return;

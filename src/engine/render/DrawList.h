@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,13 @@ struct DrawBatch {
     int indexCount = 0;
     int firstVertex = 0;
     int vertexCount = 0;
+
+    /// Would draw in the same call as triangles of this texture (at this version), blend and clip.
+    bool DrawsLike(const Texture* other, uint32_t version, BlendMode otherBlend, bool otherClipped,
+                   const ClipRect& otherClip) const {
+        return texture.get() == other && textureVersion == version && blend == otherBlend &&
+               clipped == otherClipped && (!clipped || clip == otherClip);
+    }
 };
 
 enum class TextAlignH { LEFT = 0, CENTER = 1, RIGHT = 2 };
@@ -186,9 +194,18 @@ private:
 
     // MergeBatches' working storage, kept so that a steady frame allocates nothing.
     struct Extent {
-        float x0, y0, x1, y1;
+        float x0 = 0, y0 = 0, x1 = -1, y1 = -1; ///< empty: overlaps nothing
+        bool Empty() const { return x1 < x0; }
         bool Overlaps(const Extent& o) const {
             return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+        }
+        void Grow(const Extent& o) {
+            if (Empty()) {
+                *this = o;
+            } else if (!o.Empty()) {
+                *this = {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1),
+                         std::max(y1, o.y1)};
+            }
         }
     };
     struct MergedBatch {
