@@ -180,12 +180,15 @@ void BM_GameFrameOwnWork(benchmark::State& state) {
 BENCHMARK(BM_GameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 /// Heap allocations of playback frames after a short warm-up of twenty moves, counted only while a
-/// move plays. Pools still grow now and then here, when a cascade keeps more tweens, routines or
-/// lists alive at once than any before it; BM_PlaybackAllocationsByFrame warms up until they stop.
-void BM_GamePlaybackAllocations(benchmark::State& state) {
-    BenchGame game(BenchGame::Renderer::HEADLESS);
+/// move plays.
+void CountPlaybackAllocations(benchmark::State& state, BenchGame::Renderer renderer) {
+    BenchGame game(renderer);
     if (!game.Playing()) {
         state.SkipWithError("the game did not reach its main loop");
+        return;
+    }
+    if (renderer == BenchGame::Renderer::OFFSCREEN_WINDOW && game.Engine().Headless() != nullptr) {
+        state.SkipWithError("no offscreen video driver");
         return;
     }
     for (int frame = 0; game.Moves() < 20 && frame < 20000; ++frame) {
@@ -210,6 +213,18 @@ void BM_GamePlaybackAllocations(benchmark::State& state) {
     state.counters["playing_frames"] = static_cast<double>(playingFrames);
     state.counters["moves"] = static_cast<double>(game.Moves());
 }
+
+/// Headless. Pools still grow now and then here, when a cascade keeps more tweens, routines or
+/// lists alive at once than any before it; BM_PlaybackAllocationsByFrame warms up until they stop.
+void BM_GamePlaybackAllocations(benchmark::State& state) {
+    CountPlaybackAllocations(state, BenchGame::Renderer::HEADLESS);
+}
 BENCHMARK(BM_GamePlaybackAllocations)->Iterations(3000);
+
+/// In a real window, where labels are drawn and their rasterised strings looked up every frame.
+void BM_WindowPlaybackAllocations(benchmark::State& state) {
+    CountPlaybackAllocations(state, BenchGame::Renderer::OFFSCREEN_WINDOW);
+}
+BENCHMARK(BM_WindowPlaybackAllocations)->Iterations(1500);
 
 } // namespace

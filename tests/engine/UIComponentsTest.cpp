@@ -3,6 +3,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,6 +12,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIGeometry.h"
+
+#include "model/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +225,32 @@ TEST(UIComponents, SpriteRendererCornersFollowTheTransform) {
     sprite->SetSortingOrder(3);
     const engine::Drawable& drawable = *sprite;
     EXPECT_EQ(drawable.SortingOrder(), 3);
+}
+
+// Labels are drawn every frame: one whose string outgrows the small-string room must not copy it
+// to the heap on the way to its cached pixels.
+TEST(UIComponents, ALongLabelDrawnAgainTouchesNoHeap) {
+    engine::TextCache cache;
+    if (!cache.FontAvailable()) {
+        GTEST_SKIP() << "no font here";
+    }
+    UIScene ui;
+    engine::SceneObject* o = ui.scene.CreateRectObject("goal", ui.canvasObject);
+    o->GetRectTransform()->SetSizeDelta({900, 80});
+    auto* text = o->AddComponent<engine::Text>();
+    text->SetText("Collect 12 red flowers before the moves run out");
+    engine::DrawList list;
+    const auto draw = [&] {
+        list.Begin(1080, 1920);
+        list.SetTextCache(&cache);
+        text->Draw(list);
+    };
+    draw();
+    ASSERT_EQ(cache.Rasterizations(), 1u);
+    benchalloc::AllocationScope scope;
+    draw();
+    EXPECT_EQ(scope.Count(), 0u);
+    EXPECT_EQ(cache.Rasterizations(), 1u);
 }
 
 TEST(UIComponents, TextDrawsItsRunInsideTheRect) {

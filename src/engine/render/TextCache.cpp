@@ -81,7 +81,8 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, int w
     }
     // Alignment only changes how wrapped lines sit; single lines share one entry.
     const bool multiLine = wrapWidth > 0 || text.find('\n') != std::string::npos;
-    Key key{text, pixelSize, std::max(0, wrapWidth), multiLine ? static_cast<int>(align) : 0};
+    const KeyView key{text, pixelSize, std::max(0, wrapWidth),
+                      multiLine ? static_cast<int>(align) : 0};
     auto it = mEntries.find(key);
     if (it != mEntries.end()) {
         it->second.lastUsed = mFrame;
@@ -118,7 +119,8 @@ const RenderedText* TextCache::Get(const std::string& text, int pixelSize, int w
     entry.rendered.pixelSize = pixelSize;
     entry.rendered.texture = Texture::Create(std::move(bitmap), "text");
     entry.lastUsed = mFrame;
-    auto [placed, inserted] = mEntries.emplace(std::move(key), std::move(entry));
+    auto [placed, inserted] = mEntries.emplace(
+        Key{text, std::get<1>(key), std::get<2>(key), std::get<3>(key)}, std::move(entry));
     return &placed->second.rendered;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace engine {
@@ -65,6 +66,8 @@ private:
         uint64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, int, int>;
+    /// Looks a string up without copying it: a long label found every frame allocates nothing.
+    using KeyView = std::tuple<std::string_view, int, int, int>;
 
     void* FontFor(int pixelSize);
     void CloseFonts();
@@ -73,7 +76,7 @@ private:
     bool mFontFailed = false;
     bool mTtfStarted = false;
     std::map<int, void*> mFonts;
-    std::map<Key, Entry> mEntries;
+    std::map<Key, Entry, std::less<>> mEntries;
     uint64_t mFrame = 0;
     uint64_t mRasterizations = 0;
 };

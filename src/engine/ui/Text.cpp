@@ -6,6 +6,11 @@ namespace engine {
 
 TextRun Text::MakeRun() const {
     TextRun run;
+    FillRun(run);
+    return run;
+}
+
+void Text::FillRun(TextRun& run) const {
     run.text = mText;
     run.fontSize = mFontSize;
     run.color = DrawColor();
@@ -18,18 +23,17 @@ TextRun Text::MakeRun() const {
         run.boxHeight = size.y;
         run.corners = ToCorners(rect->WorldCorners());
     }
-    return run;
 }
 
 void Text::DrawGraphic(DrawList& list) {
     if (mText.empty() || !GetRectTransform()) {
         return;
     }
-    TextRun run = MakeRun();
-    if (run.color.a <= 0) {
+    FillRun(mRun);
+    if (mRun.color.a <= 0) {
         return;
     }
-    list.PushText(run);
+    list.PushText(mRun);
 }
 
 } // namespace engine

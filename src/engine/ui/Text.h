@@ -32,6 +32,11 @@ protected:
     void DrawGraphic(DrawList& list) override;
 
 private:
+    void FillRun(TextRun& run) const;
+
+    /// The run drawn last frame: refilling it keeps the string's room, so a long label drawn
+    /// every frame allocates nothing.
+    TextRun mRun;
     std::string mText;
     float mFontSize = 36.0f;
     TextAlignH mAlignH = TextAlignH::CENTER;
