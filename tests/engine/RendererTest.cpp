@@ -102,6 +102,32 @@ TEST(Screenshot, OffscreenWindowRendersRealFrames) {
     EXPECT_EQ(backend->GetRenderer().Stats().textureUploads, 0);
 }
 
+TEST(Screenshot, ATextureThatDiesLetsGoOfItsUploadAtTheNextFrame) {
+    auto renderer = SdlRenderer::InMemory(80, 120);
+    ASSERT_TRUE(renderer);
+    auto kept = Disc();
+    auto dying = Disc();
+    DrawList list;
+    const auto frame = [&](std::initializer_list<const std::shared_ptr<Texture>*> textures) {
+        list.Begin(80, 120); // lets go of last frame's textures, as the engine's lists do
+        for (const auto* texture : textures) {
+            list.PushQuad(*texture, Box(0, 0, 40, 60), {}, Color::White());
+        }
+        renderer->BeginFrame(BLUE);
+        renderer->Draw(list);
+        renderer->EndFrame();
+    };
+    frame({&kept, &dying});
+    frame({&kept, &dying});
+    EXPECT_EQ(renderer->UploadedTextures(), 2u);
+    dying.reset();
+    frame({&kept});
+    EXPECT_EQ(renderer->UploadedTextures(), 1u);
+    kept.reset();
+    frame({});
+    EXPECT_EQ(renderer->UploadedTextures(), 0u);
+}
+
 TEST(Screenshot, WritingToAnUnwritablePlaceFailsCleanly) {
     auto renderer = SdlRenderer::InMemory(8, 8);
     ASSERT_TRUE(renderer);

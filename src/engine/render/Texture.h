@@ -15,6 +15,7 @@ namespace engine {
 class Texture {
 public:
     explicit Texture(Bitmap pixels, std::string name = {});
+    ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
@@ -38,6 +39,9 @@ public:
     void SetSmooth(bool smooth) { mSmooth = smooth; }
 
     LifetimeWatch Watch() const { return mLifetime.Watch(); }
+    /// How many textures have been destroyed in the run: a renderer looks for uploads to drop only
+    /// when this moved.
+    static uint64_t Destroyed();
 
 private:
     uint32_t mId;

@@ -310,6 +310,12 @@ const char* SdlRenderer::DriverName() const {
 }
 
 void SdlRenderer::DropDeadTextures() {
+    // Walking the uploads reads every texture's lifetime, cold lines all: only after a death.
+    const uint64_t destroyed = Texture::Destroyed();
+    if (destroyed == mDestroyedSeen && mRegions.empty()) {
+        return;
+    }
+    mDestroyedSeen = destroyed;
     for (auto it = mTextures.begin(); it != mTextures.end();) {
         if (!it->second.watch.Alive()) {
             SDL_DestroyTexture(it->second.texture);

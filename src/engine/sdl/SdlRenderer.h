@@ -128,6 +128,8 @@ private:
     int mFramesSinceSync = 0;
     uint64_t mSyncs = 0;
     uint64_t mFrame = 0;
+    /// Texture::Destroyed() when the uploads were last looked over for dead textures.
+    uint64_t mDestroyedSeen = UINT64_MAX;
     bool mKeepPixels = false;
     bool mHaveFrame = false;
     bool mDriverWarm = false;
