@@ -1,5 +1,6 @@
 #include "UITestScene.h"
 
+#include "engine/app/SceneDrawer.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using engine::FillMethod;
 using engine::FillOrigin;
@@ -208,6 +210,64 @@ TEST(UIComponents, CanvasGroupsMultiplyAlpha) {
     auto* lateButton = late->AddComponent<engine::Button>();
     auto* lateImage = late->AddComponent<engine::Image>();
     EXPECT_EQ(lateButton->TargetGraphic(), lateImage);
+}
+
+// The canvas walk works out the groups' alpha once per step and keeps what it found between
+// frames: every image must still draw in the alpha DrawColor gives it, as groups above it change,
+// come, go or stop being above it.
+TEST(UIComponents, CanvasDrawsEveryImageInTheAlphaOfItsGroups) {
+    UIScene ui;
+    engine::SceneObject* holder = ui.scene.CreateRectObject("holder");
+    ui.canvasObject->SetParent(holder, false);
+    engine::Image* panel = ui.AddImage("panel", 0, 0, 100, 100);
+    engine::Image* icon = ui.AddImage("icon", 0, 0, 10, 10, &panel->GetObject());
+    engine::Image* badge = ui.AddImage("badge", 0, 0, 5, 5, &icon->GetObject());
+    engine::Image* side = ui.AddImage("side", 200, 0, 10, 10);
+    const std::vector<engine::Image*> images{panel, icon, badge, side}; // in drawing order
+    for (engine::Image* image : images) {
+        image->SetColor({1, 1, 1, 0.9f});
+    }
+    auto* top = holder->AddComponent<engine::CanvasGroup>();
+    top->SetAlpha(0.8f);
+    auto* outer = panel->GetObject().AddComponent<engine::CanvasGroup>();
+    outer->SetAlpha(0.7f);
+    auto* inner = icon->GetObject().AddComponent<engine::CanvasGroup>();
+    inner->SetAlpha(0.6f);
+
+    engine::SceneDrawer drawer;
+    engine::DrawList list;
+    std::vector<uint8_t> last(images.size());
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool shows; ///< changes the alpha of some image
+    };
+    // A destroyed group that showed nothing must not be read again (the sanitizer run sees it).
+    const std::vector<Change> changes{
+        {"as made", [] {}, true},
+        {"a group ignores its parents", [&] { inner->SetIgnoreParentGroups(true); }, true},
+        {"a group's alpha changes", [&] { outer->SetAlpha(0.3f); }, true},
+        {"a second group on the object",
+         [&] { icon->GetObject().AddComponent<engine::CanvasGroup>()->SetAlpha(0.5f); }, true},
+        {"the group that ignores its parents is disabled", [&] { inner->SetEnabled(false); }, true},
+        {"a disabled group is destroyed", [&] { inner->DestroyImmediate(); }, false},
+        {"the canvas leaves the group above it", [&] { ui.canvasObject->SetParent(nullptr); },
+         true},
+    };
+    for (const Change& c : changes) {
+        c.change();
+        list.Begin(1080, 1920);
+        drawer.Draw(ui.scene, list);
+        ASSERT_EQ(list.Vertices().size(), 4 * images.size()) << c.what;
+        bool changed = false;
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            const uint8_t alpha = engine::Color::ToByte(images[i]->DrawColor().a);
+            EXPECT_EQ(list.Vertices()[4 * i].a, alpha) << c.what << ": " << images[i]->Name();
+            changed = changed || alpha != last[i];
+            last[i] = alpha;
+        }
+        EXPECT_EQ(changed, c.shows) << c.what;
+    }
 }
 
 TEST(UIComponents, SpriteRendererCornersFollowTheTransform) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 #include <functional>
@@ -92,7 +93,17 @@ void SceneDrawer::Collect(SceneObject& object) {
         return;
     }
     if (Canvas* canvas = EnabledCanvas(object)) {
-        // its whole tree draws with the canvas
+        // its whole tree draws with the canvas, under the groups of the objects above it
+        mPathGroups.clear();
+        mPathMarks.clear();
+        mPathLinked = false;
+        mAncestors.clear();
+        for (const SceneObject* above = object.Parent(); above; above = above->Parent()) {
+            mAncestors.push_back(above);
+        }
+        for (auto above = mAncestors.rbegin(); above != mAncestors.rend(); ++above) {
+            EnterGroups(**above);
+        }
         const std::size_t first = mSteps.size();
         CollectCanvasTree(object);
         mCanvasesInTree.push_back({canvas, first, mSteps.size() - first});
@@ -110,27 +121,94 @@ void SceneDrawer::CollectCanvasTree(SceneObject& object) {
     if (!object.ActiveSelf()) {
         return;
     }
-    ForEachDrawable(object, [&](Drawable& d) { mSteps.push_back({&d, false}); });
+    const bool grouped = EnterGroups(object);
+    ForEachDrawable(object, [&](Drawable& d) { AddStep(d, false); });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         CollectCanvasTree(*object.Child(i));
     }
     ForEachDrawable(object, [&](Drawable& d) {
         if (d.HasDrawAfterChildren()) {
-            mSteps.push_back({&d, true});
+            AddStep(d, true);
         }
     });
+    if (grouped) {
+        LeaveGroups();
+    }
+}
+
+bool SceneDrawer::EnterGroups(const SceneObject& object) {
+    const auto mark = static_cast<uint32_t>(mPathGroups.size());
+    for (std::size_t i = 0; i < mGroupObjects.size(); ++i) {
+        if (mGroupObjects[i] == &object) {
+            mPathGroups.push_back(CanvasGroup::All()[i]);
+        }
+    }
+    if (mPathGroups.size() == mark) {
+        return false;
+    }
+    mPathMarks.push_back(mark);
+    mPathLinked = false;
+    return true;
+}
+
+void SceneDrawer::LeaveGroups() {
+    mPathGroups.resize(mPathMarks.back());
+    mPathMarks.pop_back();
+    mPathLinked = false;
+}
+
+void SceneDrawer::AddStep(Drawable& drawable, bool afterChildren) {
+    if (!mPathLinked) {
+        // Nearest object first, each object's groups in the order they were made.
+        mPathFirst = static_cast<uint32_t>(mGroupLinks.size());
+        for (std::size_t m = mPathMarks.size(); m-- > 0;) {
+            const std::size_t end =
+                m + 1 < mPathMarks.size() ? mPathMarks[m + 1] : mPathGroups.size();
+            for (std::size_t i = mPathMarks[m]; i < end; ++i) {
+                mGroupLinks.push_back({mPathGroups[i], i + 1 == end});
+            }
+        }
+        mPathCount = static_cast<uint32_t>(mGroupLinks.size()) - mPathFirst;
+        mPathLinked = true;
+    }
+    mSteps.push_back({&drawable, mPathFirst, mPathCount, afterChildren});
+}
+
+float SceneDrawer::GroupAlpha(const Step& step) const {
+    // As CanvasGroup::AlphaAt multiplies them: enabled groups from the object up, stopping after
+    // an object with a group that ignores its parents.
+    float alpha = 1.0f;
+    bool stop = false;
+    for (uint32_t i = step.firstGroup; i < step.firstGroup + step.groupCount; ++i) {
+        const GroupLink& link = mGroupLinks[i];
+        if (link.group->Enabled()) {
+            alpha *= link.group->Alpha();
+            stop = stop || link.group->IgnoreParentGroups();
+        }
+        if (stop && link.lastOnObject) {
+            break;
+        }
+    }
+    return alpha;
 }
 
 void SceneDrawer::Refresh(const Scene& scene) {
-    if (&scene == mScene && Scene::TreeVersion() == mTreeVersion && !mPrune) {
+    if (&scene == mScene && Scene::TreeVersion() == mTreeVersion &&
+        CanvasGroup::Generation() == mGroupGeneration && !mPrune) {
         return;
     }
     mScene = &scene;
     mTreeVersion = Scene::TreeVersion();
+    mGroupGeneration = CanvasGroup::Generation();
     mPrune = false;
     mWorldInTree.clear();
     mSteps.clear();
+    mGroupLinks.clear();
     mCanvasesInTree.clear();
+    mGroupObjects.clear();
+    for (const CanvasGroup* group : CanvasGroup::All()) {
+        mGroupObjects.push_back(&group->GetObject());
+    }
     for (std::size_t i = 0; i < scene.RootCount(); ++i) {
         Collect(*scene.Root(i));
     }
@@ -139,11 +217,11 @@ void SceneDrawer::Refresh(const Scene& scene) {
 void SceneDrawer::DrawCanvas(const CanvasSteps& canvas, DrawList& list) {
     for (std::size_t i = canvas.first; i < canvas.first + canvas.count; ++i) {
         const Step& step = mSteps[i];
-        if (!step.afterChildren) {
-            step.drawable->Draw(list);
-        } else {
+        if (step.afterChildren) {
             step.drawable->DrawAfterChildren(list);
             mPrune = mPrune || !step.drawable->HasDrawAfterChildren();
+        } else {
+            step.drawable->DrawInGroups(list, GroupAlpha(step));
         }
     }
 }

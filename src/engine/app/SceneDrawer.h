@@ -10,6 +10,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class CanvasGroup;
 class Scene;
 class SceneObject;
 
@@ -33,10 +34,17 @@ private:
         int order;
         int sequence;
     };
-    /// One call of a canvas tree's walk, kept between frames.
+    /// One call of a canvas tree's walk, kept between frames, with the canvas groups above its
+    /// object: the links [firstGroup, firstGroup + groupCount), nearest first.
     struct Step {
         Drawable* drawable;
+        uint32_t firstGroup;
+        uint32_t groupCount;
         bool afterChildren;
+    };
+    struct GroupLink {
+        const CanvasGroup* group;
+        bool lastOnObject;
     };
     struct CanvasSteps {
         Canvas* canvas;
@@ -44,22 +52,41 @@ private:
         std::size_t count;
     };
 
-    /// Walks the tree again when what it holds may have changed (Scene::TreeVersion): which
-    /// drawables are enabled and their hierarchy order. Everything else is read each frame.
+    /// Walks the tree again when what it holds may have changed (Scene::TreeVersion, and
+    /// CanvasGroup::Generation for the groups above each graphic): which drawables are enabled,
+    /// their hierarchy order, and which groups sit above them. Everything else is read each frame.
     void Refresh(const Scene& scene);
     void Collect(SceneObject& object);
     void CollectCanvasTree(SceneObject& object);
+    /// Puts the groups on `object` on the walk's path; returns whether it has any.
+    bool EnterGroups(const SceneObject& object);
+    void LeaveGroups();
+    void AddStep(Drawable& drawable, bool afterChildren);
+    /// What CanvasGroup::AlphaAt gives for the step's object, from its links.
+    float GroupAlpha(const Step& step) const;
     void DrawCanvas(const CanvasSteps& canvas, DrawList& list);
     static Affine2 CameraMap(const Camera& camera);
     static Affine2 CanvasMap(const Canvas& canvas);
 
     const Scene* mScene = nullptr;
     uint64_t mTreeVersion = 0;
+    uint64_t mGroupGeneration = 0;
     /// Some step called an empty DrawAfterChildren: the next frame walks again without it.
     bool mPrune = false;
     std::vector<WorldItem> mWorldInTree;
     std::vector<WorldItem> mWorld;
     std::vector<Step> mSteps;
+    std::vector<GroupLink> mGroupLinks;
+    /// While walking: the objects that hold the groups, in the order the groups were made; the
+    /// groups on the path from the root down, and where each object's own begin.
+    std::vector<const SceneObject*> mGroupObjects;
+    std::vector<const CanvasGroup*> mPathGroups;
+    std::vector<uint32_t> mPathMarks;
+    std::vector<const SceneObject*> mAncestors;
+    /// The links of the path as it is, unless it changed since they were made.
+    uint32_t mPathFirst = 0;
+    uint32_t mPathCount = 0;
+    bool mPathLinked = false;
     std::vector<CanvasSteps> mCanvasesInTree;
     std::vector<const CanvasSteps*> mCanvases;
     std::vector<Camera*> mCameras;

@@ -73,21 +73,18 @@ void DrawList::PushQuad(const std::shared_ptr<Texture>& texture,
     const int base = batch.vertexCount;
     const uint8_t r = Color::ToByte(tint.r), g = Color::ToByte(tint.g), b = Color::ToByte(tint.b),
                   a = Color::ToByte(tint.a);
-    const std::size_t at = mVertices.size();
-    mVertices.resize(at + 4);
-    DrawVertex* out = mVertices.data() + at;
+    // Made on the stack and appended in one copy each: a resize would clear the room first and
+    // a push per element is a call each.
     const float u[4] = {uv.u0, uv.u0, uv.u1, uv.u1};
     const float v[4] = {uv.v1, uv.v0, uv.v0, uv.v1};
+    DrawVertex quad[4];
     for (int i = 0; i < 4; ++i) {
         const DrawPoint s = mTransform.Apply(corners[i]);
-        out[i] = {s.x, static_cast<float>(mHeight) - s.y, r, g, b, a, u[i], v[i]};
+        quad[i] = {s.x, static_cast<float>(mHeight) - s.y, r, g, b, a, u[i], v[i]};
     }
-    const std::size_t first = mIndices.size();
-    mIndices.resize(first + 6);
-    int* index = mIndices.data() + first;
-    for (int i : {0, 1, 2, 0, 2, 3}) {
-        *index++ = base + i;
-    }
+    mVertices.insert(mVertices.end(), quad, quad + 4);
+    const int indices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    mIndices.insert(mIndices.end(), indices, indices + 6);
     batch.vertexCount += 4;
     batch.indexCount += 6;
     ++mQuadCount;

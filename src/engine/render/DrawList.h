@@ -229,6 +229,12 @@ class Drawable {
 public:
     virtual ~Drawable() = default;
     virtual void Draw(DrawList& list) = 0;
+    /// The same inside a canvas, whose walk knows the alpha of the canvas groups above: what
+    /// fades with them multiplies it in, the rest draws as ever.
+    virtual void DrawInGroups(DrawList& list, float groupAlpha) {
+        (void)groupAlpha;
+        Draw(list);
+    }
     // The empty default notes that it is empty, so the frame stops calling it.
     virtual void DrawAfterChildren(DrawList&) { mNoDrawAfterChildren = true; }
     virtual int SortingOrder() const { return 0; }

@@ -18,15 +18,6 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, st
     return sprite;
 }
 
-UvRect Sprite::Uv() const {
-    if (!texture || texture->Width() == 0 || texture->Height() == 0) {
-        return {};
-    }
-    const float w = static_cast<float>(texture->Width());
-    const float h = static_cast<float>(texture->Height());
-    return {x / w, y / h, (x + width) / w, (y + height) / h};
-}
-
 SpriteRegistry& SpriteRegistry::Main() {
     static SpriteRegistry registry;
     return registry;

@@ -30,7 +30,14 @@ struct Sprite {
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> texture, std::string name,
                                                float pivotX = 0.5f, float pivotY = 0.5f);
 
-    UvRect Uv() const;
+    UvRect Uv() const {
+        if (!texture || texture->Width() == 0 || texture->Height() == 0) {
+            return {};
+        }
+        const float w = static_cast<float>(texture->Width());
+        const float h = static_cast<float>(texture->Height());
+        return {x / w, y / h, (x + width) / w, (y + height) / h};
+    }
     float WorldWidth() const { return width / pixelsPerUnit; }
     float WorldHeight() const { return height / pixelsPerUnit; }
     float Aspect() const { return height > 0 ? static_cast<float>(width) / height : 1.0f; }

@@ -16,12 +16,10 @@ Vector2 RectTransform::Size() const {
             (mAnchorMax.y - mAnchorMin.y) * parent.height + mSizeDelta.y};
 }
 
-Rect RectTransform::GetRect() const {
-    if (mRectStale) {
-        const Vector2 size = Size();
-        mRectCache = {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
-        mRectStale = false;
-    }
+Rect RectTransform::WorkOutRect() const {
+    const Vector2 size = Size();
+    mRectCache = {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+    mRectStale = false;
     return mRectCache;
 }
 
@@ -90,21 +88,6 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     mSizeDelta[i] = size;
     mAnchoredPosition[i] = farEdge ? -inset - size * (1.0f - mPivot[i]) : inset + size * mPivot[i];
     Changed();
-}
-
-std::array<Vector3, 4> RectTransform::LocalCorners() const {
-    Rect r = GetRect();
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-    return {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
-}
-
-std::array<Vector3, 4> RectTransform::WorldCorners() const {
-    Matrix4x4 world = LocalToWorldMatrix();
-    std::array<Vector3, 4> corners = LocalCorners();
-    for (Vector3& c : corners) {
-        c = world.MultiplyPoint3x4(c);
-    }
-    return corners;
 }
 
 } // namespace engine

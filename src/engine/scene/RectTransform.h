@@ -53,7 +53,7 @@ public:
 
     /// Lower-left corner relative to the pivot, and size, in local units; kept until this
     /// transform or one above it changes.
-    Rect GetRect() const;
+    Rect GetRect() const { return mRectStale ? WorkOutRect() : mRectCache; }
     Vector2 Size() const;
     /// Lower-left corner relative to the lower-left anchor, upper-right corner relative to the
     /// upper-right anchor.
@@ -75,13 +75,25 @@ public:
     void SetLocalPosition(Vector3 position) override;
 
     /// Corners in local space: lower-left, upper-left, upper-right, lower-right (z = 0).
-    std::array<Vector3, 4> LocalCorners() const;
+    std::array<Vector3, 4> LocalCorners() const {
+        const Rect r = GetRect();
+        const float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+        return {Vector3{x0, y0, 0}, Vector3{x0, y1, 0}, Vector3{x1, y1, 0}, Vector3{x1, y0, 0}};
+    }
     /// The same corners in world space.
-    std::array<Vector3, 4> WorldCorners() const;
+    std::array<Vector3, 4> WorldCorners() const {
+        const Matrix4x4& world = WorldMatrix();
+        std::array<Vector3, 4> corners = LocalCorners();
+        for (Vector3& c : corners) {
+            c = world.MultiplyPoint3x4(c);
+        }
+        return corners;
+    }
 
 private:
     friend class SceneObject;
     using Transform::CopyLocalFrom;
+    Rect WorkOutRect() const;
 
     Vector2 mAnchorMin{0.5f, 0.5f};
     Vector2 mAnchorMax{0.5f, 0.5f};

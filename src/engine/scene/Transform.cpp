@@ -13,12 +13,10 @@ Matrix4x4 Transform::LocalMatrix() const {
     return Matrix4x4::TRS(LocalPosition(), mLocalRotation, mLocalScale);
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    if (mWorldStale) {
-        Transform* parent = Parent();
-        mWorldCache = parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-        mWorldStale = false;
-    }
+const Matrix4x4& Transform::WorkOutWorld() const {
+    Transform* parent = Parent();
+    mWorldCache = parent ? parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    mWorldStale = false;
     return mWorldCache;
 }
 

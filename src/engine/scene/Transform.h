@@ -46,7 +46,9 @@ public:
     Vector3 LossyScale() const;
     /// Kept until this transform or one above it changes: a steady object costs nothing to draw
     /// again, and a moving one is worked out once however many descendants ask.
-    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 LocalToWorldMatrix() const { return WorldMatrix(); }
+    /// The same without a copy, for readers that take a few values of it each frame.
+    const Matrix4x4& WorldMatrix() const { return mWorldStale ? WorkOutWorld() : mWorldCache; }
     Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
 
     Vector3 TransformPoint(Vector3 local) const;
@@ -99,6 +101,7 @@ protected:
 
 private:
     void MarkSubtreeStale();
+    const Matrix4x4& WorkOutWorld() const;
 
     mutable Matrix4x4 mWorldCache;
 };

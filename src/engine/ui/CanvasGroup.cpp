@@ -7,8 +7,13 @@
 
 namespace engine {
 
-CanvasGroup::CanvasGroup() = default;
-CanvasGroup::~CanvasGroup() = default;
+CanvasGroup::CanvasGroup() {
+    ++sGeneration;
+}
+
+CanvasGroup::~CanvasGroup() {
+    ++sGeneration;
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     mAlpha = Mathf::Clamp01(alpha);

@@ -3,6 +3,7 @@
 #include "engine/Registration.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,9 @@ public:
     ~CanvasGroup() override;
     /// Every group that exists, in the order they were made.
     static const std::vector<CanvasGroup*>& All() { return Registration<CanvasGroup>::All(); }
+    /// Changes whenever a group is made or destroyed: a list of groups kept from before is
+    /// still good while it holds.
+    static uint64_t Generation() { return sGeneration; }
 
     float Alpha() const { return mAlpha; }
     /// Clamped to 0..1.
@@ -38,6 +42,7 @@ public:
     static bool BlocksRaycastsAt(const SceneObject& object);
 
 private:
+    static inline uint64_t sGeneration = 0;
     Registration<CanvasGroup> mRegistration{this};
 
     float mAlpha = 1.0f;

@@ -15,9 +15,7 @@ Graphic::Graphic() = default;
 Graphic::~Graphic() = default;
 
 Color Graphic::DrawColor() const {
-    Color c = mColor * mStateTint;
-    c.a *= CanvasGroup::AlphaAt(GetObject());
-    return c;
+    return DrawColor(CanvasGroup::AlphaAt(GetObject()));
 }
 
 std::optional<std::array<Vector3, 4>> Graphic::WorldCorners() const {
@@ -67,7 +65,7 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
 
 void Graphic::Draw(DrawList& list) {
     if (IsActiveAndEnabled()) {
-        DrawGraphic(list);
+        DrawGraphic(list, DrawColor());
     }
 }
 

@@ -40,6 +40,12 @@ public:
 
     /// Colour x state tint, alpha also multiplied by every canvas group above.
     Color DrawColor() const;
+    /// The same with the groups' alpha already known (CanvasGroup::AlphaAt).
+    Color DrawColor(float groupAlpha) const {
+        Color c = mColor * mStateTint;
+        c.a *= groupAlpha;
+        return c;
+    }
 
     /// The rect's world corners (lower-left, upper-left, upper-right, lower-right); none when the
     /// object has no rect transform.
@@ -57,9 +63,14 @@ public:
 
     /// Draws it when enabled on an active object.
     void Draw(DrawList& list) final;
+    void DrawInGroups(DrawList& list, float groupAlpha) final {
+        if (IsActiveAndEnabled()) {
+            DrawGraphic(list, DrawColor(groupAlpha));
+        }
+    }
 
 protected:
-    virtual void DrawGraphic(DrawList& list) = 0;
+    virtual void DrawGraphic(DrawList& list, Color color) = 0;
 
 private:
     Registration<Graphic> mRegistration{this};

@@ -48,13 +48,9 @@ std::vector<Vector2> Image::DrawnFan(Rect r) const {
     return fan;
 }
 
-void Image::DrawGraphic(DrawList& list) {
+void Image::DrawGraphic(DrawList& list, Color color) {
     const RectTransform* rect = GetRectTransform();
-    if (!rect) {
-        return;
-    }
-    const Color color = DrawColor();
-    if (color.a <= 0) {
+    if (!rect || color.a <= 0) {
         return;
     }
     const Rect full = rect->GetRect();

@@ -51,7 +51,7 @@ public:
     std::vector<Vector2> DrawnFan() const;
 
 protected:
-    void DrawGraphic(DrawList& list) override;
+    void DrawGraphic(DrawList& list, Color color) override;
 
 private:
     Rect DrawnRect(Rect local, Vector2 pivot) const;

@@ -6,14 +6,14 @@ namespace engine {
 
 TextRun Text::MakeRun() const {
     TextRun run;
-    FillRun(run);
+    FillRun(run, DrawColor());
     return run;
 }
 
-void Text::FillRun(TextRun& run) const {
+void Text::FillRun(TextRun& run, Color color) const {
     run.text = mText;
     run.fontSize = mFontSize;
-    run.color = DrawColor();
+    run.color = color;
     run.alignH = mAlignH;
     run.alignV = mAlignV;
     run.wrap = mWrap;
@@ -25,11 +25,11 @@ void Text::FillRun(TextRun& run) const {
     }
 }
 
-void Text::DrawGraphic(DrawList& list) {
+void Text::DrawGraphic(DrawList& list, Color color) {
     if (mText.empty() || !GetRectTransform()) {
         return;
     }
-    FillRun(mRun);
+    FillRun(mRun, color);
     if (mRun.color.a <= 0) {
         return;
     }

@@ -29,10 +29,10 @@ public:
     TextRun MakeRun() const;
 
 protected:
-    void DrawGraphic(DrawList& list) override;
+    void DrawGraphic(DrawList& list, Color color) override;
 
 private:
-    void FillRun(TextRun& run) const;
+    void FillRun(TextRun& run, Color color) const;
 
     /// The run drawn last frame: refilling it keeps the string's room, so a long label drawn
     /// every frame allocates nothing.

@@ -86,12 +86,6 @@ std::vector<Vector2> FillFan(FillMethod method, FillOrigin origin, bool clockwis
     return fan;
 }
 
-Vector3 MapToCorners(const std::array<Vector3, 4>& corners, Vector2 unit) {
-    const Vector3 right = corners[3] - corners[0];
-    const Vector3 up = corners[1] - corners[0];
-    return corners[0] + right * unit.x + up * unit.y;
-}
-
 bool QuadContains(const std::array<Vector2, 4>& quad, Vector2 point) {
     bool anyPositive = false;
     bool anyNegative = false;

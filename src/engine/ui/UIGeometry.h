@@ -32,7 +32,11 @@ std::vector<Vector2> FillFan(FillMethod method, FillOrigin origin, bool clockwis
 
 /// A point of the unit square mapped onto a parallelogram given by its world corners
 /// (lower-left, upper-left, upper-right, lower-right).
-Vector3 MapToCorners(const std::array<Vector3, 4>& corners, Vector2 unit);
+inline Vector3 MapToCorners(const std::array<Vector3, 4>& corners, Vector2 unit) {
+    const Vector3 right = corners[3] - corners[0];
+    const Vector3 up = corners[1] - corners[0];
+    return corners[0] + right * unit.x + up * unit.y;
+}
 
 /// True when the screen point lies inside the convex quad (corners in order, either winding),
 /// edges included.
