@@ -43,7 +43,8 @@ DrawVertex DrawList::ToOutput(DrawPoint p, float u, float v, Color color) const 
             v};
 }
 
-DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture, BlendMode blend) {
+// Most quads go on the batch before them: that check stays inline in the pushes.
+inline DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture, BlendMode blend) {
     const bool clipped = !mClips.empty();
     const ClipRect clip = clipped ? mClips.back() : ClipRect{};
     const uint32_t version = texture ? texture->Version() : 0;
@@ -51,6 +52,11 @@ DrawBatch& DrawList::BatchFor(const std::shared_ptr<Texture>& texture, BlendMode
         mBatches.back().DrawsLike(texture.get(), version, blend, clipped, clip)) {
         return mBatches.back();
     }
+    return NewBatch(texture, version, blend, clipped, clip);
+}
+
+DrawBatch& DrawList::NewBatch(const std::shared_ptr<Texture>& texture, uint32_t version,
+                              BlendMode blend, bool clipped, const ClipRect& clip) {
     DrawBatch batch;
     batch.texture = texture;
     batch.textureVersion = version;

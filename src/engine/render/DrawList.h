@@ -179,6 +179,8 @@ public:
 
 private:
     DrawBatch& BatchFor(const std::shared_ptr<Texture>& texture, BlendMode blend);
+    DrawBatch& NewBatch(const std::shared_ptr<Texture>& texture, uint32_t version, BlendMode blend,
+                        bool clipped, const ClipRect& clip);
     DrawVertex ToOutput(DrawPoint p, float u, float v, Color color) const;
 
     int mWidth = 0;

@@ -26,8 +26,8 @@ Rect Image::DrawnRect() const {
     return rect ? DrawnRect(rect->GetRect(), rect->Pivot()) : Rect{};
 }
 
-Rect Image::DrawnRect(Rect local, Vector2 pivot) const {
-    if (mPreserveAspect && mSprite && mSprite->width > 0 && mSprite->height > 0) {
+Rect Image::AspectKept(Rect local, Vector2 pivot) const {
+    if (mSprite && mSprite->width > 0 && mSprite->height > 0) {
         local = ui_geometry::PreserveAspect(local, mSprite->Aspect(), pivot);
     }
     return local;

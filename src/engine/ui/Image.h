@@ -54,7 +54,10 @@ protected:
     void DrawGraphic(DrawList& list, Color color) override;
 
 private:
-    Rect DrawnRect(Rect local, Vector2 pivot) const;
+    Rect DrawnRect(Rect local, Vector2 pivot) const {
+        return mPreserveAspect ? AspectKept(local, pivot) : local;
+    }
+    Rect AspectKept(Rect local, Vector2 pivot) const;
     std::vector<Vector2> DrawnFan(Rect drawn) const;
 
     std::shared_ptr<Sprite> mSprite;
