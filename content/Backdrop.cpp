@@ -4,6 +4,7 @@
 #include "content/ScaledEffect.h"
 #include "content/SceneBuilders.h"
 #include "content/SceneKit.h"
+#include "content/StarTwinkle.h"
 
 #include "background/BackgroundScene.h"
 #include "engine/Random.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -168,16 +168,16 @@ void BuildBackdrop(Scene& scene) {
     // Placed by a generator of their own: the sky is the same on every run and draws nothing
     // from the game's sequence.
     RandomGenerator skyRandom(1977);
+    auto* twinkle = root->AddComponent<StarTwinkle>();
+    twinkle->dimAlpha = 0.15f;
+    twinkle->ease = Ease::IN_OUT_SINE;
     for (int i = 0; i < 90; ++i) {
         const Vector2 anchor{skyRandom.Range(0.0f, 1.0f), skyRandom.Range(0.0f, 1.0f)};
         const float size = skyRandom.Range(10.0f, 34.0f);
         Image* star = Picture(Place(scene, "Star", root, anchor, {0, 0}, {size, size}), Art::STAR,
                               Color(1, 1, 1, skyRandom.Range(0.35f, 0.95f)));
-        TransformTweens::Fade(*star, 0.15f, skyRandom.Range(1.2f, 3.0f))
-            .SetLoops(-1, LoopType::YOYO)
-            .SetAmbient()
-            .SetEase(Ease::IN_OUT_SINE)
-            .SetDelay(skyRandom.Range(0.0f, 1.5f));
+        const float seconds = skyRandom.Range(1.2f, 3.0f);
+        twinkle->Add(*star, seconds, skyRandom.Range(0.0f, 1.5f));
     }
 }
 

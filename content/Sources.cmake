@@ -22,6 +22,7 @@ set(ORBIT_CONTENT_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ScaledEffect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneAudio.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneKit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StarTwinkle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StartUpCurtain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TrayHint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServiceConfig.cpp

@@ -3,4 +3,5 @@ set(ORBIT_CONTENT_TEST_SOURCES
     content/ArtAndSoundTest.cpp
     content/GameSceneTest.cpp
     content/ScreenshotTest.cpp
+    content/StarTwinkleTest.cpp
 )
