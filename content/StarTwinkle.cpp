@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace engine;
 
@@ -78,8 +79,10 @@ void StarTwinkle::ForgetGoneStars() {
         }
         // Destroying a star that draws nothing changes nothing the hierarchy counts.
         mWatchEveryFrame = mWatchEveryFrame || !mStars[i].graphic->IsActiveAndEnabled();
-        mStars[kept] = mStars[i];
-        mWatches[kept] = mWatches[i];
+        if (kept != i) {
+            mStars[kept] = mStars[i];
+            mWatches[kept] = std::move(mWatches[i]);
+        }
         ++kept;
     }
     mStars.resize(kept);
