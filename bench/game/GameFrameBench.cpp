@@ -19,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 extern "C" __attribute__((noinline)) void orbit_measure_game_frame(engine::Engine* engine) {
     engine->RunFrame();
@@ -178,6 +179,41 @@ void BM_GameFrameOwnWork(benchmark::State& state) {
     state.counters["quads"] = game.Engine().LastDrawList().QuadCount();
 }
 BENCHMARK(BM_GameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+/// The same frames with the caches emptied before each, as the software rasteriser on the same
+/// core leaves them in a window: what the game's own work costs when every object it reads is a
+/// memory fetch. Miss counts of those frames alone: callgrind with --cache-sim=yes
+/// --LL=8388608,16,64 --toggle-collect=orbit_measure_game_frame.
+void BM_ColdCacheGameFrameOwnWork(benchmark::State& state) {
+    BenchGame game(BenchGame::Renderer::HEADLESS);
+    if (!game.Playing()) {
+        state.SkipWithError("the game did not reach its main loop");
+        return;
+    }
+    game.Engine().KeepDrawList(true);
+    PieceMotion motion;
+    std::vector<char> flush(48 << 20);
+    long sum = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        for (;;) {
+            game.KeepPlaying();
+            for (std::size_t i = 0; i < flush.size(); i += 64) {
+                sum += ++flush[i];
+            }
+            const double before = ThreadCpuSeconds();
+            orbit_measure_game_frame(&game.Engine());
+            const double after = ThreadCpuSeconds();
+            if (motion.Moved(*game.Scene().board) == 49) {
+                cpu += after - before;
+                break;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
+}
+BENCHMARK(BM_ColdCacheGameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
 /// Heap allocations of playback frames after a short warm-up of twenty moves, counted only while a
 /// move plays.
