@@ -101,7 +101,6 @@ private:
     Vector2 mAnchoredPosition;
     float mZ = 0;
     Vector2 mSizeDelta{100, 100};
-    mutable Rect mRectCache;
 };
 
 } // namespace engine

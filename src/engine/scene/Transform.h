@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/Screen.h"
 
 #include <cstring>
 
@@ -89,10 +90,9 @@ protected:
     /// Copies the local values of another transform (used when the kind of transform changes).
     void CopyLocalFrom(const Transform& other);
 
-    SceneObject* mOwner;
-    Vector3 mLocalPosition;
-    Quaternion mLocalRotation;
-    Vector3 mLocalScale = Vector3::One();
+    // What drawing reads of every transform each frame comes first and together (the flags,
+    // the world matrix and a rect transform's rectangle), so that it takes two cache lines
+    // rather than all four of a rect transform.
     bool mIsRect = false;
     /// Set by Changed and cleared as a cache is worked out again, which asks the parent first:
     /// so under a stale transform everything is stale too, and marking stops there.
@@ -100,10 +100,19 @@ protected:
     mutable bool mRectStale = true;
 
 private:
+    mutable Matrix4x4 mWorldCache;
+
+protected:
+    /// A rect transform's rectangle (RectTransform::GetRect).
+    mutable Rect mRectCache;
+    SceneObject* mOwner;
+    Vector3 mLocalPosition;
+    Quaternion mLocalRotation;
+    Vector3 mLocalScale = Vector3::One();
+
+private:
     void MarkSubtreeStale();
     const Matrix4x4& WorkOutWorld() const;
-
-    mutable Matrix4x4 mWorldCache;
 };
 
 } // namespace engine
