@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -25,6 +26,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options) {
         // Read by SDL's X11 and Wayland drivers when they open a window; a caller's setting wins.
         setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+    }
+    // A software GL driver starts a rasterising thread per processor, one more than there are
+    // with the game's main thread, which then finds its caches emptied by a rasteriser that ran
+    // on its processor between frames: one processor is left to the game. A caller's setting wins.
+    if (const unsigned processors = std::thread::hardware_concurrency(); processors > 1) {
+        setenv("LP_NUM_THREADS", std::to_string(processors - 1).c_str(), 0);
     }
     [[maybe_unused]] DriverSetUp driverSetUp;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
