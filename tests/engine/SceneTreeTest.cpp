@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -224,6 +225,112 @@ TEST(SceneLifecycle, PassesFollowEveryChangeOfTheTreeAcrossSteadyFrames) {
         for (int frame = 0; frame < 2; ++frame) {
             Frame(scene, 1);
             EXPECT_EQ(Take(log), expected) << step.what << ", frame " << frame;
+        }
+    }
+}
+
+/// Logs its Update, then destroys its own object from inside it.
+class SelfDestroyer : public Component {
+public:
+    explicit SelfDestroyer(Log* log) : mLog(log) {}
+
+protected:
+    void Update() override {
+        mLog->push_back("q.Update");
+        GetScene().DestroyImmediate(&GetObject());
+    }
+    void OnDestroy() override { mLog->push_back("q.OnDestroy"); }
+
+private:
+    Log* mLog;
+};
+
+TEST(SceneLifecycle, PassesDropWhatGoesAwayBetweenAndDuringFrames) {
+    // Steps in sequence over roots a, b, c, d; a change runs between frames or inside a's
+    // Update. The frame of the change, then two more, must show what the table says.
+    Log log;
+    Scene scene;
+    std::vector<SceneObject*> objects;
+    std::vector<Recorder*> recorders;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        objects.push_back(scene.CreateObject(tag));
+        recorders.push_back(objects.back()->AddComponent<Recorder>(&log, tag));
+    }
+    std::function<void()> inUpdate;
+    recorders[0]->onUpdate = [&inUpdate] {
+        if (inUpdate) {
+            std::exchange(inUpdate, {})();
+        }
+    };
+    Frame(scene);
+    Take(log);
+    struct Step {
+        const char* what;
+        bool duringUpdate;
+        std::function<void()> change;
+        Log first;
+        Log after;
+    };
+    const Log abd{"a.Update", "b.Update", "d.Update"};
+    const Step steps[] = {
+        {"disable the last",
+         false,
+         [&] { recorders[3]->SetEnabled(false); },
+         {"a.Update", "b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"disable the next to last",
+         false,
+         [&] { recorders[2]->SetEnabled(false); },
+         {"a.Update", "b.Update"},
+         {"a.Update", "b.Update"}},
+        {"switch one off and another on",
+         true,
+         [&] {
+             recorders[1]->SetEnabled(false);
+             recorders[2]->SetEnabled(true);
+         },
+         {"a.Update", "b.OnDisable", "c.OnEnable"},
+         {"a.Update", "c.Update"}},
+        {"enable the rest",
+         false,
+         [&] {
+             recorders[1]->SetEnabled(true);
+             recorders[3]->SetEnabled(true);
+         },
+         {"a.Update", "b.Update", "c.Update", "d.Update"},
+         {"a.Update", "b.Update", "c.Update", "d.Update"}},
+        {"destroy one, switch one off and on again",
+         true,
+         [&] {
+             objects[2]->DestroyImmediate();
+             recorders[1]->SetEnabled(false);
+             recorders[1]->SetEnabled(true);
+         },
+         {"a.Update", "c.OnDisable", "c.OnDestroy", "b.OnDisable", "b.OnEnable", "b.Update",
+          "d.Update"},
+         abd},
+        {"one that destroys itself",
+         false,
+         [&] {
+             SceneObject* q = scene.CreateObject("q");
+             q->AddComponent<SelfDestroyer>(&log);
+             q->SetAsFirstSibling();
+         },
+         {"q.Update", "q.OnDestroy", "a.Update", "b.Update", "d.Update"},
+         abd},
+    };
+    for (const Step& step : steps) {
+        if (step.duringUpdate) {
+            inUpdate = step.change;
+        } else {
+            step.change();
+        }
+        Take(log); // the hooks a change between frames ran itself
+        Frame(scene);
+        EXPECT_EQ(Take(log), step.first) << step.what;
+        for (int frame = 0; frame < 2; ++frame) {
+            Frame(scene);
+            EXPECT_EQ(Take(log), step.after) << step.what << ", frame " << frame;
         }
     }
 }

@@ -148,8 +148,11 @@ ParticleWorld& ParticleWorld::Main() {
 
 void ParticleWorld::Advance(float seconds) {
     const float ambient = Ambient::DeltaTime();
-    for (ParticleEmitter* emitter : mEmitters)
-        emitter->Advance(emitter->Effect().ambient ? ambient : seconds);
+    for (ParticleEmitter* emitter : mEmitters) {
+        // An idle emitter has nothing to advance: its effect is not even read.
+        if (emitter->IsAlive())
+            emitter->Advance(emitter->Effect().ambient ? ambient : seconds);
+    }
 }
 
 bool ParticleWorld::AnyMoving() const {

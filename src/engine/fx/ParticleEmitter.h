@@ -73,14 +73,16 @@ private:
     void Spawn();
     const Sprite* ResolveSprite();
 
-    ParticleEffect mEffect;
-    RandomGenerator mRandom;
-    ParticleWorld* mWorld;
+    // First, beside the vtable pointer: whether it is alive is all a frame reads of an idle
+    // emitter, and the long effect comes after.
     std::vector<Particle> mParticles;
+    bool mEmitting = false;
     float mX = 0, mY = 0;
     float mElapsed = 0;
     float mEmitCarry = 0;
-    bool mEmitting = false;
+    ParticleEffect mEffect;
+    RandomGenerator mRandom;
+    ParticleWorld* mWorld;
     std::shared_ptr<Sprite> mSprite;
     bool mSpriteResolved = false;
 };

@@ -77,7 +77,7 @@ void Component::RefreshState() {
         return;
     }
     mEnabledState = want;
-    mObject->GetScene().PassListChanged();
+    mObject->GetScene().ComponentStateChanged(*this);
     if (want) {
         OnEnable();
     } else {
@@ -99,7 +99,7 @@ void Component::RunDestroyHooks() {
     mDestroying = true;
     if (mEnabledState) {
         mEnabledState = false;
-        mObject->GetScene().PassListChanged();
+        mObject->GetScene().ComponentStateChanged(*this);
         OnDisable();
         if (!self.Alive()) {
             return;

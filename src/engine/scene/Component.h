@@ -98,9 +98,8 @@ private:
     /// OnDisable (if enabled) and OnDestroy (if awake); the caller frees it.
     void RunDestroyHooks();
 
-    SceneObject* mObject = nullptr;
-    Drawable* mDrawable = nullptr;
-    Lifetime mLifetime;
+    // The flags come first, in the sixteen bytes that begin with the vtable pointer: a pass
+    // reads them and calls the hook from one cache line.
     bool mEnabled = true;
     bool mEnabledState = false;
     bool mAwoken = false;
@@ -110,6 +109,9 @@ private:
     /// Set by the empty default hooks: this component has no Update or FixedUpdate of its own.
     bool mNoUpdate = false;
     bool mNoFixedUpdate = false;
+    SceneObject* mObject = nullptr;
+    Drawable* mDrawable = nullptr;
+    Lifetime mLifetime;
 };
 
 } // namespace engine

@@ -210,15 +210,15 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-void Scene::CollectEnabled(std::vector<Entry>& out, bool all) const {
+void Scene::CollectEnabled(std::vector<Entry>& out) const {
     out.clear();
-    auto walk = [&out, all](auto& self, const SceneObject& o) -> void {
+    auto walk = [&out](auto& self, const SceneObject& o) -> void {
         if (!o.ActiveSelf()) {
             return;
         }
         for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
             Component* c = o.ComponentAt(i);
-            if (c->IsActiveAndEnabled() && (all || c->NeedsPasses())) {
+            if (c->IsActiveAndEnabled()) {
                 out.push_back({c, c->Watch()});
             }
         }
@@ -231,56 +231,130 @@ void Scene::CollectEnabled(std::vector<Entry>& out, bool all) const {
     }
 }
 
+void Scene::CollectPasses(PassList& update, PassList& fixed) const {
+    update.Clear();
+    fixed.Clear();
+    auto walk = [&update, &fixed](auto& self, const SceneObject& o) -> void {
+        if (!o.ActiveSelf()) {
+            return;
+        }
+        for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
+            Component* c = o.ComponentAt(i);
+            if (!c->IsActiveAndEnabled()) {
+                continue;
+            }
+            // One not started yet is in both: either pass may be the one that starts it.
+            if (!c->Started() || !c->mNoUpdate) {
+                update.Add(c);
+            }
+            if (!c->Started() || !c->mNoFixedUpdate) {
+                fixed.Add(c);
+            }
+        }
+        for (std::size_t i = 0; i < o.ChildCount(); ++i) {
+            self(self, *o.Child(i));
+        }
+    };
+    for (const auto& r : mRoots) {
+        walk(walk, *r);
+    }
+}
+
 void Scene::RunPass(Pass pass) {
-    // A pass started from inside another (a hook driving the scene) gets a list of its own.
-    std::vector<Entry> nested;
+    // A pass started from inside another (a hook driving the scene) gets lists of its own.
     const bool outermost = mPassDepth == 0;
-    std::vector<Entry>& entries = outermost ? mPassEntries : nested;
+    PassList nestedUpdate;
+    PassList nestedFixed;
+    PassList& update = outermost ? mUpdateList : nestedUpdate;
+    PassList& fixed = outermost ? mFixedList : nestedFixed;
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     } depth(mPassDepth);
     if (!outermost || mPassListStale) {
-        CollectEnabled(entries);
+        CollectPasses(update, fixed);
         if (outermost) {
             mPassListStale = false;
+            mPassListThinned = false;
             mPassListUnstarted = true;
         }
+    } else if (mPassListThinned) {
+        ThinPassLists();
     }
     if (!outermost || mPassListUnstarted) {
-        // Whatever these Starts enable marks the list stale, so it joins the next pass.
-        RunPendingStarts(entries);
+        // Both lists hold every component not started yet, in the same order. Whatever these
+        // Starts enable marks the lists stale, so it joins the next pass.
+        RunPendingStarts(update);
         if (outermost) {
             mPassListUnstarted = false;
         }
     }
-    // Hooks never touch this list: a pass they start runs on a list of its own.
-    for (const Entry& e : entries) {
-        if (!e.watch.Alive() || !e.component->Started() || !e.component->IsActiveAndEnabled()) {
+    // Hooks never touch these lists: a pass they start runs on lists of its own. While the
+    // kept lists are neither stale nor thinned, nothing in them was disabled, destroyed or left
+    // unstarted since, so a steady pass calls its hooks without looking at the watches.
+    const PassList& list = pass == Pass::UPDATE ? update : fixed;
+    const std::size_t count = list.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool changed = !outermost || mPassListStale || mPassListThinned;
+        if (changed && !list.Callable(i)) {
             continue;
         }
-        Component& c = *e.component;
+        Component& c = *list.components[i];
         if (pass == Pass::UPDATE) {
             if (!c.mNoUpdate) {
                 c.Update();
-                if (e.watch.Alive() && c.mNoUpdate && c.mNoFixedUpdate) {
-                    mPassListStale = true; // nothing left to call: drop it from the list
+                // Only the empty default sets the flag, and it destroys nothing; a component
+                // destroyed by its hook has thinned the lists, and is not read again.
+                if (!mPassListStale && !mPassListThinned && c.mNoUpdate) {
+                    mPassListStale = true; // nothing to call: drop it from the list
                 }
             }
         } else if (!c.mNoFixedUpdate) {
             c.FixedUpdate();
-            if (e.watch.Alive() && c.mNoUpdate && c.mNoFixedUpdate) {
+            if (!mPassListStale && !mPassListThinned && c.mNoFixedUpdate) {
                 mPassListStale = true;
             }
         }
     }
 }
 
+void Scene::ThinPassLists() {
+    auto thin = [this](PassList& list) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.components.size(); ++i) {
+            Component* c = list.components[i];
+            if (!list.watches[i].Alive() || !c->IsActiveAndEnabled()) {
+                continue;
+            }
+            mPassListUnstarted = mPassListUnstarted || !c->Started();
+            if (kept != i) {
+                list.components[kept] = c;
+                list.watches[kept] = std::move(list.watches[i]);
+            }
+            ++kept;
+        }
+        list.components.resize(kept);
+        list.watches.resize(kept);
+    };
+    thin(mUpdateList);
+    thin(mFixedList);
+    mPassListThinned = false;
+}
+
 void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
     for (const auto& e : entries) {
         if (e.watch.Alive() && !e.component->Started() && e.component->IsActiveAndEnabled()) {
             e.component->RunStart();
+        }
+    }
+}
+
+void Scene::RunPendingStarts(const PassList& list) {
+    for (std::size_t i = 0; i < list.components.size(); ++i) {
+        Component* c = list.components[i];
+        if (list.watches[i].Alive() && !c->Started() && c->IsActiveAndEnabled()) {
+            c->RunStart();
         }
     }
 }
@@ -303,7 +377,7 @@ void Scene::Update() {
 void Scene::SendToEnabled(void (Component::*hook)()) {
     // Rare, and meant for every enabled component, with or without an Update: a list of its own.
     std::vector<Entry> entries;
-    CollectEnabled(entries, true);
+    CollectEnabled(entries);
     RunPendingStarts(entries);
     for (const auto& e : entries) {
         if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
@@ -438,3 +512,18 @@ Camera* Scene::MainCamera() const {
 }
 
 } // namespace engine
+
+#include <cstdio>
+#include <map>
+#include <string>
+struct DebugCounts {
+    std::map<std::string, int> m;
+    ~DebugCounts() {
+        for (auto& [k, v] : m)
+            fprintf(stderr, "STALE %s %d\n", k.c_str(), v);
+    }
+};
+static DebugCounts sDebugCounts;
+void DebugCount(const char* what) {
+    sDebugCounts.m[what]++;
+}

@@ -133,6 +133,19 @@ public:
         mPassListStale = true;
         ++sTreeVersion;
     }
+    /// A component was enabled, disabled or destroyed. One that has started and has neither an
+    /// Update nor a FixedUpdate is in no pass list and never joins one: the lists stand. One that
+    /// went away only thins the lists, which keep their order without it.
+    void ComponentStateChanged(const Component& component) {
+        if (component.NeedsPasses()) {
+            if (component.IsActiveAndEnabled()) {
+                mPassListStale = true;
+            } else {
+                mPassListThinned = true;
+            }
+        }
+        ++sTreeVersion;
+    }
     /// Bumped by every PassListChanged of any scene: what the frame draws, and in what order,
     /// can only have changed when it moved (see SceneDrawer).
     static uint64_t TreeVersion() { return sTreeVersion; }
@@ -151,12 +164,37 @@ private:
         Component* component;
         LifetimeWatch watch;
     };
-    /// The active, enabled components that still need a pass (see Component::NeedsPasses), or
-    /// all of them.
-    void CollectEnabled(std::vector<Entry>& out, bool all = false) const;
+    /// Every active, enabled component.
+    void CollectEnabled(std::vector<Entry>& out) const;
     /// Start for those that have not started.
     static void RunPendingStarts(const std::vector<Entry>& entries);
     enum class Pass { FIXED_UPDATE, UPDATE };
+    /// The components one pass calls, in hierarchy order: those not started yet and those with
+    /// that hook of their own. The pointers sit apart from the watches so that a steady pass
+    /// reads one packed array and the components themselves.
+    struct PassList {
+        std::vector<Component*> components;
+        std::vector<LifetimeWatch> watches;
+        void Clear() {
+            components.clear();
+            watches.clear();
+        }
+        void Add(Component* c) {
+            components.push_back(c);
+            watches.push_back(c->Watch());
+        }
+        /// Still there to be called: alive, started and enabled.
+        bool Callable(std::size_t i) const {
+            return watches[i].Alive() && components[i]->Started() &&
+                   components[i]->IsActiveAndEnabled();
+        }
+    };
+    /// The update and fixed-update lists in one walk of the tree.
+    void CollectPasses(PassList& update, PassList& fixed) const;
+    /// Start for those in the list that have not started.
+    static void RunPendingStarts(const PassList& list);
+    /// Drops from the kept lists what was disabled or destroyed since they were collected.
+    void ThinPassLists();
     /// One Update or FixedUpdate pass over the enabled components, Start first where due.
     void RunPass(Pass pass);
     /// One hook for every active, enabled component, Start first where due.
@@ -165,11 +203,14 @@ private:
     static Scene* sActive;
     static inline uint64_t sTreeVersion = 1;
 
-    /// The last pass's list, kept while nothing changes which components it holds: a steady
+    /// The passes' lists, kept while nothing changes which components they hold: a steady
     /// scene neither walks its tree nor allocates for its passes.
-    std::vector<Entry> mPassEntries;
+    PassList mUpdateList;
+    PassList mFixedList;
     bool mPassListStale = true;
-    /// Some entry of the kept list may not have started yet.
+    /// Some entry of the kept lists was disabled or destroyed since.
+    bool mPassListThinned = false;
+    /// Some entry of the kept lists may not have started yet.
     bool mPassListUnstarted = true;
     int mPassDepth = 0;
 
