@@ -147,3 +147,27 @@ TEST(LayoutGroup, PreferredAndFlexibleSizesShareTheRoom) {
     EXPECT_NEAR(row.Right(1) - row.Left(1), 200, 1e-3f); // its 50 plus all 150 spare
     EXPECT_NEAR(row.Right(1), 150, 1e-3f);
 }
+
+TEST(LayoutGroup, LayoutElementsAddedOrRemovedLaterCountFromTheNextUpdate) {
+    Row row;
+    auto* layout = row.Make<engine::HorizontalLayoutGroup>({40, 40, 40});
+    layout->SetChildForceExpandWidth(false);
+    row.scene.Update();
+    EXPECT_NEAR(row.Left(1), -110, 1e-3f);
+    SceneObject& first = row.children[0]->GetObject();
+    auto* element = first.AddComponent<engine::LayoutElement>();
+    element->SetIgnoreLayout(true);
+    row.scene.Update();
+    EXPECT_NEAR(row.Left(1), -150, 1e-3f) << "the first child is left out";
+    element->DestroyImmediate();
+    row.scene.Update();
+    EXPECT_NEAR(row.Left(1), -110, 1e-3f) << "and back in once its element is gone";
+    // A new child in the place of the first.
+    first.DestroyImmediate();
+    SceneObject* next = row.scene.CreateRectObject("next", row.group);
+    next->GetRectTransform()->SetSizeDelta({40, 20});
+    next->SetSiblingIndex(0);
+    next->AddComponent<engine::LayoutElement>()->SetIgnoreLayout(true);
+    row.scene.Update();
+    EXPECT_NEAR(row.Left(1), -150, 1e-3f);
+}

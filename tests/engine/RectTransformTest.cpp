@@ -390,6 +390,23 @@ TEST_F(CanvasTest, OverlayFollowsAResizedScreenAfterUpdate) {
     EXPECT_NEAR(b.LossyScale().x, 0.5f, 1e-5f);
 }
 
+TEST_F(CanvasTest, AScalerAddedOrRemovedLaterRescalesTheCanvas) {
+    Scene scene;
+    SceneObject* root = scene.CreateObject("canvas");
+    root->AddComponent<Canvas>();
+    scene.Update();
+    RectTransform& rt = *root->GetRectTransform();
+    EXPECT_NEAR(rt.Size().x, 1080, 0.05f);
+    CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(ScaleMode::CONSTANT_PIXEL_SIZE);
+    scaler->SetScaleFactor(2);
+    scene.Update();
+    EXPECT_NEAR(rt.Size().x, 540, 0.05f);
+    scaler->DestroyImmediate();
+    scene.Update();
+    EXPECT_NEAR(rt.Size().x, 1080, 0.05f) << "no scaler: one unit a pixel again";
+}
+
 TEST_F(CanvasTest, ScreenSpaceCameraCanvasFillsTheCameraViewport) {
     Scene scene;
     SceneObject* camObj = scene.CreateObject("camera");

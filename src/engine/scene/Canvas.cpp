@@ -65,13 +65,22 @@ float Canvas::ScaleFactor() const {
     if (root->mRenderMode == RenderMode::WORLD_SPACE) {
         return 1.0f;
     }
-    const CanvasScaler* scaler = root->GetObject().GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = root->Scaler();
     if (!scaler || !scaler->Enabled()) {
         return 1.0f;
     }
     Rect pixels = root->PixelRect();
     float factor = scaler->ComputeScaleFactor({pixels.width, pixels.height}, Screen::Dpi());
     return factor > 0 && std::isfinite(factor) ? factor : 1.0f;
+}
+
+const CanvasScaler* Canvas::Scaler() const {
+    const SceneObject& object = GetObject();
+    if (mScalerVersion != object.ComponentsVersion()) {
+        mScaler = object.GetComponent<CanvasScaler>();
+        mScalerVersion = object.ComponentsVersion();
+    }
+    return mScaler;
 }
 
 Camera* Canvas::RenderCamera() const {

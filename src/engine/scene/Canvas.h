@@ -5,6 +5,8 @@
 #include "engine/Screen.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Camera;
@@ -65,6 +67,9 @@ protected:
 private:
     friend class CanvasScaler;
     void RefreshIfLive();
+    /// The object's first canvas scaler, or null: looked up again only when its components
+    /// change, since a frame asks on every refresh.
+    const CanvasScaler* Scaler() const;
 
     RenderMode mRenderMode = RenderMode::SCREEN_SPACE_OVERLAY;
     Camera* mCamera = nullptr;
@@ -72,6 +77,8 @@ private:
     float mPlaneDistance = 100.0f;
     int mSortingOrder = 0;
     bool mOverrideSorting = false;
+    mutable const CanvasScaler* mScaler = nullptr;
+    mutable uint64_t mScalerVersion = 0;
 };
 
 } // namespace engine

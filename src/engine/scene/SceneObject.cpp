@@ -207,6 +207,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     c->mDestroying = mDestroying;
     LifetimeWatch watch = c->Watch();
     mComponents.push_back(std::move(component));
+    mComponentsVersion = ++sComponentsVersions;
     c->Attached();
     if (!watch.Alive()) {
         return;
@@ -292,6 +293,7 @@ void SceneObject::RemoveComponent(Component* component) {
     if (it != mComponents.end()) {
         component->mLifetime.End();
         mComponents.erase(it);
+        mComponentsVersion = ++sComponentsVersions;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ public:
         return raw;
     }
     std::size_t ComponentCount() const { return mComponents.size(); }
+    /// Changes whenever a component joins or leaves the object: a lookup by type may be kept
+    /// for as long as it stands.
+    /// Never the same for two different lists, even of two objects at the same address; 0 for an
+    /// object that never had a component.
+    uint64_t ComponentsVersion() const { return mComponentsVersion; }
     Component* ComponentAt(std::size_t index) const { return mComponents[index].get(); }
 
     template <class T> T* GetComponent() const {
@@ -189,6 +195,8 @@ private:
     bool mActiveSelf = true;
     bool mMarkedForDestroy = false;
     bool mDestroying = false;
+    uint64_t mComponentsVersion = 0;
+    static inline uint64_t sComponentsVersions = 0;
     SceneObject* mParent = nullptr;
     std::unique_ptr<Transform> mTransform;
     std::vector<std::unique_ptr<SceneObject>> mChildren;

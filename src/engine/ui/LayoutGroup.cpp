@@ -19,6 +19,17 @@ void LayoutGroup::Rebuild() {
     SetLayoutVertical();
 }
 
+const LayoutElement* LayoutGroup::ElementOf(std::size_t index, const SceneObject& child) {
+    if (index >= mElements.size()) {
+        mElements.resize(index + 1);
+    }
+    KnownElement& known = mElements[index];
+    if (known.object != &child || known.version != child.ComponentsVersion()) {
+        known = {&child, child.ComponentsVersion(), child.GetComponent<LayoutElement>()};
+    }
+    return known.element;
+}
+
 void LayoutGroup::CollectChildren() {
     mChildren.clear();
     const SceneObject& self = GetObject();
@@ -31,7 +42,7 @@ void LayoutGroup::CollectChildren() {
         if (!rect) {
             continue;
         }
-        const LayoutElement* element = child->GetComponent<LayoutElement>();
+        const LayoutElement* element = ElementOf(i, *child);
         if (element && element->Enabled() && element->IgnoreLayout()) {
             continue;
         }

@@ -3,11 +3,14 @@
 #include "engine/Math.h"
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
+class LayoutElement;
 class RectTransform;
+class SceneObject;
 
 /// Inner margin of a layout group, in the rect's local units.
 struct LayoutPadding {
@@ -71,9 +74,20 @@ protected:
     static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size = -1);
 
 private:
+    /// The layout element of the child at that index, looked up again only when the child or
+    /// its components changed: the layout runs every frame.
+    const LayoutElement* ElementOf(std::size_t index, const SceneObject& child);
+
+    struct KnownElement {
+        const SceneObject* object = nullptr;
+        uint64_t version = 0;
+        const LayoutElement* element = nullptr;
+    };
+
     LayoutPadding mPadding;
     ChildAlignment mAlignment = ChildAlignment::UPPER_LEFT;
     std::vector<RectTransform*> mChildren;
+    std::vector<KnownElement> mElements;
 };
 
 /// Children in a row (horizontal) or a column (vertical, top to bottom) with spacing between.
