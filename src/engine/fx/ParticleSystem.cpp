@@ -14,21 +14,20 @@ uint64_t NextSeed() {
 
 ParticleSystem::ParticleSystem() : ParticleSystem(ParticleEffect{}) {}
 
-ParticleSystem::ParticleSystem(const ParticleEffect& effect)
-    : mEmitter(std::make_unique<ParticleEmitter>(effect, NextSeed())) {}
+ParticleSystem::ParticleSystem(const ParticleEffect& effect) : mEmitter(effect, NextSeed()) {}
 
 void ParticleSystem::FollowObject() {
     const Vector3 p = GetTransform().Position();
-    mEmitter->SetPosition(p.x, p.y);
+    mEmitter.SetPosition(p.x, p.y);
 }
 
 void ParticleSystem::Play() {
     FollowObject();
-    mEmitter->Play();
+    mEmitter.Play();
 }
 
 void ParticleSystem::Update() {
-    if (mEmitter->IsEmitting())
+    if (mEmitter.IsEmitting())
         FollowObject();
 }
 

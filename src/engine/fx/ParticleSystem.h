@@ -3,8 +3,6 @@
 #include "engine/fx/ParticleEmitter.h"
 #include "engine/scene/Component.h"
 
-#include <memory>
-
 namespace engine {
 
 /// A particle effect on a scene object: Play() starts it at the object's world position, and new
@@ -15,34 +13,35 @@ public:
     ParticleSystem();
     explicit ParticleSystem(const ParticleEffect& effect);
 
-    void SetEffect(const ParticleEffect& effect) { mEmitter->SetEffect(effect); }
-    const ParticleEffect& Effect() const { return mEmitter->Effect(); }
+    void SetEffect(const ParticleEffect& effect) { mEmitter.SetEffect(effect); }
+    const ParticleEffect& Effect() const { return mEmitter.Effect(); }
 
     void Play();
-    void Stop() { mEmitter->Stop(); }
-    void Clear() { mEmitter->Clear(); }
+    void Stop() { mEmitter.Stop(); }
+    void Clear() { mEmitter.Clear(); }
     /// Emitting, or some particle still alive.
-    bool IsAlive() const { return mEmitter->IsAlive(); }
-    bool IsEmitting() const { return mEmitter->IsEmitting(); }
-    float Duration() const { return mEmitter->Duration(); }
-    float Elapsed() const { return mEmitter->Elapsed(); }
+    bool IsAlive() const { return mEmitter.IsAlive(); }
+    bool IsEmitting() const { return mEmitter.IsEmitting(); }
+    float Duration() const { return mEmitter.Duration(); }
+    float Elapsed() const { return mEmitter.Elapsed(); }
 
     int SortingOrder() const override { return mSortingOrder; }
     void SetSortingOrder(int order) { mSortingOrder = order; }
 
-    ParticleEmitter& Emitter() { return *mEmitter; }
-    const ParticleEmitter& Emitter() const { return *mEmitter; }
+    ParticleEmitter& Emitter() { return mEmitter; }
+    const ParticleEmitter& Emitter() const { return mEmitter; }
 
-    void Draw(DrawList& list) override { mEmitter->Draw(list); }
+    void Draw(DrawList& list) override { mEmitter.Draw(list); }
 
 protected:
     void Update() override;
-    void OnDisable() override { mEmitter->Clear(); }
+    void OnDisable() override { mEmitter.Clear(); }
 
 private:
     void FollowObject();
 
-    std::unique_ptr<ParticleEmitter> mEmitter;
+    // Held in place, not behind a pointer: every frame asks it whether it emits.
+    ParticleEmitter mEmitter;
     int mSortingOrder = 0;
 };
 
