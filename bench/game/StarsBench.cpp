@@ -51,6 +51,9 @@ void BM_BackdropStarsColdCache(benchmark::State& state) {
         }
     }
     Ambient::Reset();
+    // Once started, the images need no pass: the scene drops them when it next collects its list.
+    scene.Update();
+    scene.PassListChanged();
     TweenManager& manager = TweenManager::Default();
     std::vector<char> flush(48 << 20);
     long sum = 0;
