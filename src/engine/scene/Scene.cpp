@@ -512,18 +512,3 @@ Camera* Scene::MainCamera() const {
 }
 
 } // namespace engine
-
-#include <cstdio>
-#include <map>
-#include <string>
-struct DebugCounts {
-    std::map<std::string, int> m;
-    ~DebugCounts() {
-        for (auto& [k, v] : m)
-            fprintf(stderr, "STALE %s %d\n", k.c_str(), v);
-    }
-};
-static DebugCounts sDebugCounts;
-void DebugCount(const char* what) {
-    sDebugCounts.m[what]++;
-}
