@@ -2,6 +2,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Canvas.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -37,7 +38,7 @@ template <class F> void ForEachDrawable(SceneObject& object, F&& f) {
             continue;
         }
         if (Drawable* d = c->AsDrawable()) {
-            f(*d);
+            f(*c, *d);
         }
     }
 }
@@ -50,6 +51,18 @@ Canvas* EnabledCanvas(SceneObject& object) {
         }
     }
     return nullptr;
+}
+
+/// What a drawn component's draw reads of itself: an image is three cache lines.
+constexpr std::size_t COMPONENT_BYTES = 192;
+
+/// Asks for the cache lines of `bytes` bytes at `at` without waiting for them.
+void Prefetch(const void* at, std::size_t bytes) {
+    const char* first = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(first + offset);
+    }
+    __builtin_prefetch(first + bytes - 1);
 }
 
 /// A stable insertion sort: the lists are a handful of cameras or canvases, and it needs no
@@ -109,7 +122,7 @@ void SceneDrawer::Collect(SceneObject& object) {
         mCanvasesInTree.push_back({canvas, first, mSteps.size() - first});
         return;
     }
-    ForEachDrawable(object, [&](Drawable& d) {
+    ForEachDrawable(object, [&](Component&, Drawable& d) {
         mWorldInTree.push_back({&d, &object, 0, static_cast<int>(mWorldInTree.size())});
     });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -122,13 +135,13 @@ void SceneDrawer::CollectCanvasTree(SceneObject& object) {
         return;
     }
     const bool grouped = EnterGroups(object);
-    ForEachDrawable(object, [&](Drawable& d) { AddStep(d, false); });
+    ForEachDrawable(object, [&](Component& c, Drawable& d) { AddStep(c, d, false); });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         CollectCanvasTree(*object.Child(i));
     }
-    ForEachDrawable(object, [&](Drawable& d) {
+    ForEachDrawable(object, [&](Component& c, Drawable& d) {
         if (d.HasDrawAfterChildren()) {
-            AddStep(d, true);
+            AddStep(c, d, true);
         }
     });
     if (grouped) {
@@ -157,7 +170,7 @@ void SceneDrawer::LeaveGroups() {
     mPathLinked = false;
 }
 
-void SceneDrawer::AddStep(Drawable& drawable, bool afterChildren) {
+void SceneDrawer::AddStep(Component& component, Drawable& drawable, bool afterChildren) {
     if (!mPathLinked) {
         // Nearest object first, each object's groups in the order they were made.
         mPathFirst = static_cast<uint32_t>(mGroupLinks.size());
@@ -171,7 +184,8 @@ void SceneDrawer::AddStep(Drawable& drawable, bool afterChildren) {
         mPathCount = static_cast<uint32_t>(mGroupLinks.size()) - mPathFirst;
         mPathLinked = true;
     }
-    mSteps.push_back({&drawable, mPathFirst, mPathCount, afterChildren});
+    mSteps.push_back(
+        {&drawable, &component, &component.GetObject(), mPathFirst, mPathCount, afterChildren});
 }
 
 float SceneDrawer::GroupAlpha(const Step& step) const {
@@ -215,7 +229,21 @@ void SceneDrawer::Refresh(const Scene& scene) {
 }
 
 void SceneDrawer::DrawCanvas(const CanvasSteps& canvas, DrawList& list) {
-    for (std::size_t i = canvas.first; i < canvas.first + canvas.count; ++i) {
+    // A draw reads its component, object and transform, scattered over the heap and pushed out
+    // of the caches by the rasteriser's threads since the last frame. Asked for a few steps
+    // early, their fetches overlap instead of queueing one behind the other: the component and
+    // object first, the transform once the object that points to it has arrived.
+    constexpr std::size_t FAR = 4;
+    constexpr std::size_t NEAR = 2;
+    const std::size_t end = canvas.first + canvas.count;
+    for (std::size_t i = canvas.first; i < end; ++i) {
+        if (i + FAR < end) {
+            Prefetch(mSteps[i + FAR].component, COMPONENT_BYTES);
+            Prefetch(mSteps[i + FAR].object, sizeof(SceneObject));
+        }
+        if (i + NEAR < end) {
+            Prefetch(&mSteps[i + NEAR].object->GetTransform(), sizeof(RectTransform));
+        }
         const Step& step = mSteps[i];
         if (step.afterChildren) {
             step.drawable->DrawAfterChildren(list);

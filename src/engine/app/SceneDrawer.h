@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class CanvasGroup;
+class Component;
 class Scene;
 class SceneObject;
 
@@ -38,6 +39,9 @@ private:
     /// object: the links [firstGroup, firstGroup + groupCount), nearest first.
     struct Step {
         Drawable* drawable;
+        /// Fetched a few steps ahead of the draw, with the object's transform (see DrawCanvas).
+        const Component* component;
+        const SceneObject* object;
         uint32_t firstGroup;
         uint32_t groupCount;
         bool afterChildren;
@@ -61,7 +65,7 @@ private:
     /// Puts the groups on `object` on the walk's path; returns whether it has any.
     bool EnterGroups(const SceneObject& object);
     void LeaveGroups();
-    void AddStep(Drawable& drawable, bool afterChildren);
+    void AddStep(Component& component, Drawable& drawable, bool afterChildren);
     /// What CanvasGroup::AlphaAt gives for the step's object, from its links.
     float GroupAlpha(const Step& step) const;
     void DrawCanvas(const CanvasSteps& canvas, DrawList& list);

@@ -74,6 +74,9 @@ std::vector<SceneObject*> Scene::Roots() const {
 
 namespace {
 
+/// How many components ahead a pass asks for the one it will call.
+constexpr std::size_t PREFETCH_AHEAD = 4;
+
 template <class F> bool Walk(SceneObject& o, bool includeInactive, const F& visit) {
     if (!includeInactive && !o.ActiveSelf()) {
         return true;
@@ -296,6 +299,12 @@ void Scene::RunPass(Pass pass) {
     const PassList& list = pass == Pass::UPDATE ? update : fixed;
     const std::size_t count = list.components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + PREFETCH_AHEAD < count) {
+            // Hooks run on components scattered over the heap: their fetches overlap.
+            const char* next = reinterpret_cast<const char*>(list.components[i + PREFETCH_AHEAD]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
         const bool changed = !outermost || mPassListStale || mPassListThinned;
         if (changed && !list.Callable(i)) {
             continue;
