@@ -16,7 +16,8 @@ command -v perf >/dev/null || { echo "frame-share: needs perf (apt-get install l
 [ -x "$bench" ] || { echo "frame-share: no $bench" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+# SDL turns SIGTERM into a quit event that the benchmark never reads.
+trap 'kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 "$bench" --benchmark_filter='^BM_GameFrameEveryPieceMoving/' \
     --benchmark_repetitions=5 >"$work/run.txt" 2>&1 &
