@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Where the main thread's time goes in the frames of BM_GameFrameEveryPieceMoving (a cascade in a
 # real window), as shares of SdlRenderer::EndFrame: the driver's work on the main thread, which
-# the bare quad pass does too. Ratios within one run hold still on a machine whose speed does not,
-# where two runs' microseconds can differ by half.
+# the bare quad pass does too. On a machine whose speed wanders, two runs' microseconds can differ
+# by half; these ratios move far less, but still some: compare two builds with their runs taken in
+# turn.
 #
 #   bench/engine/frame-share.sh [build-dir] [seconds]
 #
