@@ -213,8 +213,8 @@ void Scene::DestroyImmediate(Component* component) {
     }
 }
 
-void Scene::CollectEnabled(std::vector<Entry>& out) const {
-    out.clear();
+void Scene::CollectEnabled(PassList& out) const {
+    out.Clear();
     auto walk = [&out](auto& self, const SceneObject& o) -> void {
         if (!o.ActiveSelf()) {
             return;
@@ -222,7 +222,7 @@ void Scene::CollectEnabled(std::vector<Entry>& out) const {
         for (std::size_t i = 0; i < o.ComponentCount(); ++i) {
             Component* c = o.ComponentAt(i);
             if (c->IsActiveAndEnabled()) {
-                out.push_back({c, c->Watch()});
+                out.Add(c);
             }
         }
         for (std::size_t i = 0; i < o.ChildCount(); ++i) {
@@ -351,14 +351,6 @@ void Scene::ThinPassLists() {
     mPassListThinned = false;
 }
 
-void Scene::RunPendingStarts(const std::vector<Entry>& entries) {
-    for (const auto& e : entries) {
-        if (e.watch.Alive() && !e.component->Started() && e.component->IsActiveAndEnabled()) {
-            e.component->RunStart();
-        }
-    }
-}
-
 void Scene::RunPendingStarts(const PassList& list) {
     for (std::size_t i = 0; i < list.components.size(); ++i) {
         Component* c = list.components[i];
@@ -385,12 +377,12 @@ void Scene::Update() {
 
 void Scene::SendToEnabled(void (Component::*hook)()) {
     // Rare, and meant for every enabled component, with or without an Update: a list of its own.
-    std::vector<Entry> entries;
-    CollectEnabled(entries);
-    RunPendingStarts(entries);
-    for (const auto& e : entries) {
-        if (e.watch.Alive() && e.component->Started() && e.component->IsActiveAndEnabled()) {
-            (e.component->*hook)();
+    PassList list;
+    CollectEnabled(list);
+    RunPendingStarts(list);
+    for (std::size_t i = 0; i < list.components.size(); ++i) {
+        if (list.Callable(i)) {
+            (list.components[i]->*hook)();
         }
     }
 }

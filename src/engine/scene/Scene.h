@@ -164,10 +164,6 @@ private:
         Component* component;
         LifetimeWatch watch;
     };
-    /// Every active, enabled component.
-    void CollectEnabled(std::vector<Entry>& out) const;
-    /// Start for those that have not started.
-    static void RunPendingStarts(const std::vector<Entry>& entries);
     enum class Pass { FIXED_UPDATE, UPDATE };
     /// The components one pass calls, in hierarchy order: those not started yet and those with
     /// that hook of their own. The pointers sit apart from the watches so that a steady pass
@@ -189,6 +185,8 @@ private:
                    components[i]->IsActiveAndEnabled();
         }
     };
+    /// Every active, enabled component, in hierarchy order.
+    void CollectEnabled(PassList& out) const;
     /// The update and fixed-update lists in one walk of the tree.
     void CollectPasses(PassList& update, PassList& fixed) const;
     /// Start for those in the list that have not started.
