@@ -151,7 +151,9 @@ BENCHMARK(BM_GameFrameBareQuads)->Unit(benchmark::kMicrosecond);
 /// The game's own share of the frames of a cascade: update and draw list without a driver (and
 /// without text rasterising). Every frame goes through orbit_measure_game_frame, for callgrind:
 ///   valgrind --tool=callgrind --toggle-collect=orbit_measure_game_frame ...
-void BM_GameFrameOwnWork(benchmark::State& state) {
+/// With `coldCaches`, 48 MB are written before each frame, so that every object the frame reads
+/// is a memory fetch, as the software rasteriser on the same core leaves them in a window.
+void MeasureOwnWork(benchmark::State& state, bool coldCaches) {
     BenchGame game(BenchGame::Renderer::HEADLESS);
     if (!game.Playing()) {
         state.SkipWithError("the game did not reach its main loop");
@@ -159,41 +161,9 @@ void BM_GameFrameOwnWork(benchmark::State& state) {
     }
     game.Engine().KeepDrawList(true);
     PieceMotion motion;
-    long framesRun = 0;
-    double cpu = 0;
-    for (auto _ : state) {
-        for (;;) {
-            game.KeepPlaying();
-            const double before = ThreadCpuSeconds();
-            orbit_measure_game_frame(&game.Engine());
-            const double after = ThreadCpuSeconds();
-            ++framesRun;
-            if (motion.Moved(*game.Scene().board) == 49) {
-                cpu += after - before;
-                break;
-            }
-        }
-    }
-    state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
-    state.counters["frames_run"] = static_cast<double>(framesRun);
-    state.counters["quads"] = game.Engine().LastDrawList().QuadCount();
-}
-BENCHMARK(BM_GameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(300);
-
-/// The same frames with the caches emptied before each, as the software rasteriser on the same
-/// core leaves them in a window: what the game's own work costs when every object it reads is a
-/// memory fetch. Miss counts of those frames alone: callgrind with --cache-sim=yes
-/// --LL=8388608,16,64 --toggle-collect=orbit_measure_game_frame.
-void BM_ColdCacheGameFrameOwnWork(benchmark::State& state) {
-    BenchGame game(BenchGame::Renderer::HEADLESS);
-    if (!game.Playing()) {
-        state.SkipWithError("the game did not reach its main loop");
-        return;
-    }
-    game.Engine().KeepDrawList(true);
-    PieceMotion motion;
-    std::vector<char> flush(48 << 20);
+    std::vector<char> flush(coldCaches ? 48 << 20 : 0);
     long sum = 0;
+    long framesRun = 0;
     double cpu = 0;
     for (auto _ : state) {
         for (;;) {
@@ -204,6 +174,7 @@ void BM_ColdCacheGameFrameOwnWork(benchmark::State& state) {
             const double before = ThreadCpuSeconds();
             orbit_measure_game_frame(&game.Engine());
             const double after = ThreadCpuSeconds();
+            ++framesRun;
             if (motion.Moved(*game.Scene().board) == 49) {
                 cpu += after - before;
                 break;
@@ -212,6 +183,19 @@ void BM_ColdCacheGameFrameOwnWork(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
     state.counters["main_thread_cpu_us"] = cpu * 1e6 / state.iterations();
+    state.counters["frames_run"] = static_cast<double>(framesRun);
+    state.counters["quads"] = game.Engine().LastDrawList().QuadCount();
+}
+
+void BM_GameFrameOwnWork(benchmark::State& state) {
+    MeasureOwnWork(state, false);
+}
+BENCHMARK(BM_GameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+/// Miss counts of those frames alone: callgrind with --cache-sim=yes --LL=8388608,16,64
+/// --toggle-collect=orbit_measure_game_frame.
+void BM_ColdCacheGameFrameOwnWork(benchmark::State& state) {
+    MeasureOwnWork(state, true);
 }
 BENCHMARK(BM_ColdCacheGameFrameOwnWork)->Unit(benchmark::kMicrosecond)->Iterations(60);
 
